@@ -1,0 +1,33 @@
+# Compiler flags and third-party libraries for the current target.
+
+if(WIN32)
+  add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
+  add_compile_options(-Wall -Wextra)
+
+  # Static libcurl (OpenSSL backend) and OpenSSL from scripts/bootstrap.
+  find_library(LANQI_CURL_LIB curl PATHS ${LANQI_DEPS_PREFIX}/lib NO_DEFAULT_PATH REQUIRED)
+  find_library(LANQI_SSL_LIB ssl PATHS ${LANQI_DEPS_PREFIX}/lib NO_DEFAULT_PATH REQUIRED)
+  find_library(LANQI_CRYPTO_LIB crypto PATHS ${LANQI_DEPS_PREFIX}/lib NO_DEFAULT_PATH REQUIRED)
+  find_library(LANQI_Z_LIB NAMES libz.a z REQUIRED)
+  find_path(LANQI_Z_INCLUDE zlib.h REQUIRED)
+
+  add_library(lanqi_zlib INTERFACE)
+  target_include_directories(lanqi_zlib INTERFACE ${LANQI_Z_INCLUDE})
+  target_link_libraries(lanqi_zlib INTERFACE ${LANQI_Z_LIB})
+
+  add_library(lanqi_curl INTERFACE)
+  target_include_directories(lanqi_curl INTERFACE ${LANQI_DEPS_PREFIX}/include)
+  target_compile_definitions(lanqi_curl INTERFACE CURL_STATICLIB)
+  target_link_libraries(lanqi_curl INTERFACE
+    ${LANQI_CURL_LIB} ${LANQI_SSL_LIB} ${LANQI_CRYPTO_LIB} lanqi_zlib
+    ws2_32 crypt32 bcrypt -Wl,-Bstatic pthread)
+else()
+  add_compile_options(-Wall -Wextra)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+  find_package(ZLIB REQUIRED)
+  add_library(lanqi_zlib INTERFACE)
+  target_link_libraries(lanqi_zlib INTERFACE ZLIB::ZLIB)
+endif()

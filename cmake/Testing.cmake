@@ -1,0 +1,47 @@
+# Test registration. Labels: native (host build, sanitizers), wine (Windows
+# build under 64-bit Wine), e2e (whole-program runs), fuzz (short fuzzer runs).
+
+if(WIN32)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_library(lanqi_gtest INTERFACE)
+  target_link_libraries(lanqi_gtest INTERFACE gtest gmock gtest_main)
+
+  # Every Windows test program runs through our Wine wrapper, in a private
+  # prefix inside the build tree.
+  set(LANQI_WINE_PREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+  configure_file(${PROJECT_SOURCE_DIR}/tests/support/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+else()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  add_library(lanqi_gtest INTERFACE)
+  target_link_libraries(lanqi_gtest INTERFACE GTest::gtest GTest::gmock GTest::gtest_main)
+endif()
+
+# lanqi_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
+#                [PORTABLE] [WINDOWS_ONLY] [TIMEOUT <s>])
+# PORTABLE tests build for the host (label native) and for Windows (label wine).
+# Other tests build only for Windows. On Windows one ctest entry runs the whole
+# program: every Wine start costs about a second.
+function(lanqi_add_test name)
+  cmake_parse_arguments(T "PORTABLE" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT WIN32 AND NOT T_PORTABLE)
+    return()
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} lanqi_gtest)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(WIN32)
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${name} PROPERTIES LABELS "wine;${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "LANQI_SOURCE_DIR=${PROJECT_SOURCE_DIR};LANQI_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  else()
+    gtest_discover_tests(${name}
+      PROPERTIES LABELS "native;${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+                 ENVIRONMENT "LANQI_SOURCE_DIR=${PROJECT_SOURCE_DIR};LANQI_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  endif()
+endfunction()

@@ -1,0 +1,18 @@
+# Cross-compiling for Windows with Debian's mingw-w64. The -posix compilers are
+# required: the win32 thread model has no std::thread and GoogleTest needs it.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${LANQI_MINGW_TRIPLE})
+set(CMAKE_C_COMPILER ${LANQI_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${LANQI_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${LANQI_MINGW_TRIPLE}-windres)
+
+set(LANQI_DEPS_PREFIX "/var/cache/lanqi-deps/${LANQI_MINGW_TRIPLE}/current" CACHE PATH
+    "Static OpenSSL and libcurl built by scripts/bootstrap")
+set(CMAKE_FIND_ROOT_PATH /usr/${LANQI_MINGW_TRIPLE} ${LANQI_DEPS_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# One self-contained executable: C and C++ runtimes and winpthreads inside.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

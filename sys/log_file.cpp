@@ -1,0 +1,77 @@
+#include "sys/log_file.h"
+
+#include <ctime>
+#include <mutex>
+#include <stdexcept>
+
+#include "sys/handles.h"
+#include "sys/log_line.h"
+#include "sys/public_function.h"
+#include "sys/text_codec.h"
+#include "sys/user_dirs.h"
+
+std::wstring g_logName = L"unknown";
+long g_qvPid = 0;
+long g_mainPid = 0;
+
+namespace {
+
+sys::LogTime ToLogTime(std::time_t now) {
+  std::tm local{};
+  localtime_s(&local, &now);
+  sys::LogTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  t.second = local.tm_sec;
+  return t;
+}
+
+// Appends are serialised so two lines never land on the same file offset.
+std::mutex& LogMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+void AppendLine(const std::wstring& path, const std::string& header, const std::string& message) {
+  sys::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return;  // locked or denied: the line is dropped
+  const DWORD size = ::GetFileSize(file.get(), nullptr);
+  ::SetFilePointer(file.get(), static_cast<LONG>(size), nullptr, FILE_BEGIN);
+  if (size == INVALID_FILE_SIZE || size > 0x7fffffffUL) {
+    // Files past 2 GiB: the signed low part cannot express the offset.
+    ::SetFilePointer(file.get(), 0, nullptr, FILE_END);
+  }
+  DWORD written = 0;
+  ::WriteFile(file.get(), header.data(), static_cast<DWORD>(header.size()), &written, nullptr);
+  if (!message.empty()) {
+    ::WriteFile(file.get(), message.data(), static_cast<DWORD>(message.size()), &written, nullptr);
+  }
+}
+
+}  // namespace
+
+const std::wstring& GetLogFilePath() {
+  static const std::wstring path =
+      GetUserDataDir() + L"logs\\misc" + sys::FormatLogFileName(g_logName, ToLogTime(std::time(nullptr)));
+  return path;
+}
+
+int CPublicFunction::WriteLog(const std::string& message) {
+  const std::time_t now = std::time(nullptr);
+  const std::wstring& path = GetLogFilePath();
+  const int folderResult = EnsureDirectoryExists(path);
+  try {
+    const std::string header = sys::FormatLogHeader(ToLogTime(now), g_qvPid, ::GetCurrentThreadId(), g_mainPid);
+    std::lock_guard<std::mutex> lock(LogMutex());
+    AppendLine(path, header, message);
+  } catch (...) {
+    throw std::runtime_error("CPublicFunction::WriteLog error!");
+  }
+  return folderResult;
+}
+
+int CPublicFunction::WriteLog(const std::wstring& message) { return WriteLog(WideToGbk(message.c_str())); }
