@@ -70,7 +70,9 @@ TEST(FolderRemovalTest, DotEntriesAndReadOnlyFiles) {
     EXPECT_EQ(PathExists(temp.Child(L"group")), c.folderSurvives);
     EXPECT_FALSE(PathExists(temp.Child(L"group\\a.lnk")));
     EXPECT_FALSE(PathExists(temp.Child(L"group\\sub")));
-    if (c.folderSurvives) EXPECT_TRUE(PathExists(extra));
+    if (c.folderSurvives) {
+      EXPECT_TRUE(PathExists(extra));
+    }
   }
 }
 
@@ -97,7 +99,9 @@ TEST(UpdateVersionTest, ReadsTrimmedValuesWithDefaults) {
   for (const auto& c : cases) {
     WinTempDir temp;
     const std::wstring folder = temp.path() + L"\\";
-    if (c.cfg) ASSERT_TRUE(WriteWholeFile(folder + L"update.cfg", c.cfg));
+    if (c.cfg) {
+      ASSERT_TRUE(WriteWholeFile(folder + L"update.cfg", c.cfg));
+    }
     EXPECT_EQ(ReadUpdateVerNo(folder), c.verNo);
     EXPECT_EQ(ReadUpdateVersion(folder), c.version);
     EXPECT_EQ(ReadUpdateVersion(temp.path()), c.version);  // with or without the backslash
