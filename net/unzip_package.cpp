@@ -1,0 +1,62 @@
+#include "net/unzip_package.h"
+
+#include <windows.h>
+
+#include "net/zip_archive.h"
+#include "net/zip_entry_decoder.h"
+#include "net/zip_entry_writer.h"
+#include "net/zip_win_file_source.h"
+#include "sys/handles.h"
+#include "sys/public_function.h"
+
+namespace {
+
+std::string ErrCode() { return std::to_string(static_cast<int>(::GetLastError())); }
+
+int ExtractAll(zip::ZipSource& source, const std::wstring& targetDir) {
+  zip::ZipArchive archive(source);
+  if (archive.Open() != zip::OpenStatus::kOk) {
+    CPublicFunction::WriteLog(std::string("UnZipSomeFileEX OpenZip fail!"));
+    return 0;
+  }
+  std::wstring base = targetDir;
+  if (base.empty() || (base.back() != L'\\' && base.back() != L'/')) base += L'/';
+
+  zip::ZipEntryDecoder decoder(source);
+  zip::ZipEntryWriter writer(base, decoder);
+  bool damaged = false;
+  zip::CentralRecord entry;
+  for (std::uint32_t index = 0; index < archive.EntryCount(); ++index) {
+    const zip::NextStatus next = archive.Next(entry);
+    if (next != zip::NextStatus::kOk) {
+      // Without this record the following ones cannot be found either.
+      CPublicFunction::WriteLog("UnZipSomeFileEX central directory damaged at entry " + std::to_string(index));
+      return 0;
+    }
+    if (writer.Extract(entry) == zip::EntryOutcome::kDamaged) damaged = true;
+  }
+  return damaged ? 0 : 1;
+}
+
+}  // namespace
+
+int UnZipSomeFileEX(const std::wstring& archive, const std::wstring& targetDir) {
+  sys::UniqueHandle file(::CreateFileW(archive.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
+    CPublicFunction::WriteLog("UnZipSomeFileEX file Create fail, errCode=" + ErrCode());
+    return 0;
+  }
+  try {
+    zip::WinFileZipSource source(std::move(file));
+    return ExtractAll(source, targetDir);
+  } catch (...) {
+    const std::string code = ErrCode();
+    try {
+      CPublicFunction::WriteLog("UnZipSomeFileEX catch exception, errCode=" + code);
+    } catch (...) {
+      // The log itself failed; the result still tells the caller.
+    }
+    return 0;
+  }
+}

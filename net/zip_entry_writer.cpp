@@ -1,0 +1,177 @@
+#include "net/zip_entry_writer.h"
+
+#include <windows.h>
+
+#include <optional>
+
+#include "net/zip_metadata.h"
+#include "net/zip_names.h"
+#include "sys/handles.h"
+#include "sys/public_function.h"
+
+namespace zip {
+
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+std::wstring FullPathName(const std::wstring& path) {
+  const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return std::wstring();
+  std::wstring result(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(path.c_str(), needed, result.data(), nullptr);
+  if (length == 0 || length >= needed) return std::wstring();
+  result.resize(length);
+  return result;
+}
+
+void LogEntry(const wchar_t* what, const std::wstring& detail, const std::wstring& name) {
+  CPublicFunction::WriteLog(std::wstring(L"UnZipSomeFileEX ") + what + L" (" + detail + L"): " + name);
+}
+
+std::wstring Widen(const char* text) { return std::wstring(text, text + std::char_traits<char>::length(text)); }
+
+// Receives decoded bytes into the open output file.
+class FileSink final : public ZipSink {
+ public:
+  explicit FileSink(HANDLE file) : file_(file) {}
+  bool Write(const std::uint8_t* data, std::size_t size) override {
+    DWORD written = 0;
+    if (::WriteFile(file_, data, static_cast<DWORD>(size), &written, nullptr) && written == size) {
+      wrote_ = true;
+      return true;
+    }
+    error_ = ::GetLastError();
+    return false;
+  }
+  bool wrote() const { return wrote_; }
+  DWORD error() const { return error_; }
+
+ private:
+  HANDLE file_;
+  bool wrote_ = false;
+  DWORD error_ = 0;
+};
+
+FILETIME ToFileTime(std::uint64_t ticks) {
+  FILETIME time;
+  time.dwLowDateTime = static_cast<DWORD>(ticks);
+  time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  return time;
+}
+
+// The MS-DOS time is local time of its day; an impossible date gives nothing.
+std::optional<FILETIME> DosTimeToUtc(std::uint16_t date, std::uint16_t time) {
+  const DosDateTime dos = DecodeDosDateTime(date, time);
+  SYSTEMTIME local = {};
+  local.wYear = static_cast<WORD>(dos.year);
+  local.wMonth = static_cast<WORD>(dos.month);
+  local.wDay = static_cast<WORD>(dos.day);
+  local.wHour = static_cast<WORD>(dos.hour);
+  local.wMinute = static_cast<WORD>(dos.minute);
+  local.wSecond = static_cast<WORD>(dos.second);
+  SYSTEMTIME utc;
+  FILETIME result;
+  if (!::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) || !::SystemTimeToFileTime(&utc, &result)) {
+    return std::nullopt;
+  }
+  return result;
+}
+
+void ApplyTimes(HANDLE file, const CentralRecord& entry) {
+  const std::optional<FILETIME> dos = DosTimeToUtc(entry.dosDate, entry.dosTime);
+  const ExtendedTimes extended = ReadExtendedTimes(entry.extra);
+  auto pick = [&dos](const std::optional<std::uint64_t>& ticks) {
+    return ticks ? std::optional<FILETIME>(ToFileTime(*ticks)) : dos;
+  };
+  const std::optional<FILETIME> creation = pick(extended.creation);
+  const std::optional<FILETIME> access = pick(extended.lastAccess);
+  const std::optional<FILETIME> write = pick(extended.lastWrite);
+  ::SetFileTime(file, creation ? &*creation : nullptr, access ? &*access : nullptr, write ? &*write : nullptr);
+}
+
+}  // namespace
+
+ZipEntryWriter::ZipEntryWriter(std::wstring base, ZipEntryDecoder& decoder)
+    : base_(std::move(base)), normalisedBase_(FullPathName(base_)), decoder_(decoder) {
+  if (!normalisedBase_.empty() && normalisedBase_.back() != L'\\') normalisedBase_ += L'\\';
+}
+
+EntryOutcome ZipEntryWriter::Extract(const CentralRecord& entry) {
+  const std::u16string decoded = DecodeName(entry.name);
+  const std::wstring logName(decoded.begin(), decoded.end());
+  if (decoded.size() > kMaxPathChars) {
+    LogEntry(L"skip entry", L"name too long", logName);
+    return EntryOutcome::kSkipped;
+  }
+  const std::u16string safe = MakeSafeName(decoded);
+  const std::wstring fullPath = base_ + std::wstring(safe.begin(), safe.end());
+  if (fullPath.size() > kMaxPathChars) {
+    LogEntry(L"skip entry", L"path too long", logName);
+    return EntryOutcome::kSkipped;
+  }
+  if (!StaysInsideBase(safe) || !NormalisedInsideBase(fullPath)) {
+    LogEntry(L"skip entry", L"outside the target directory", logName);
+    return EntryOutcome::kSkipped;
+  }
+
+  const std::uint32_t attributes = WindowsAttributes(entry.versionMadeBy, entry.externalAttributes);
+  if (attributes & kAttrDirectory) {
+    CreateDirectoryLevels(IsSeparator(fullPath.back()) ? fullPath : fullPath + L'\\');
+    return EntryOutcome::kExtracted;
+  }
+  CreateDirectoryLevels(fullPath);
+  return WriteFileEntry(entry, fullPath, attributes, logName);
+}
+
+EntryOutcome ZipEntryWriter::WriteFileEntry(const CentralRecord& entry, const std::wstring& fullPath,
+                                            std::uint32_t attributes, const std::wstring& logName) {
+  EntryStatus status;
+  DWORD writeError = 0;
+  {
+    sys::UniqueHandle file(
+        ::CreateFileW(fullPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+    if (!file) {
+      LogEntry(L"skip entry", L"create fail, errCode=" + std::to_wstring(static_cast<int>(::GetLastError())), logName);
+      return EntryOutcome::kSkipped;
+    }
+    FileSink sink(file.get());
+    status = decoder_.Decode(entry, sink);
+    // An empty entry never hands over data, so its file keeps the times of its creation.
+    if (status == EntryStatus::kOk && sink.wrote()) ApplyTimes(file.get(), entry);
+    writeError = sink.error();
+  }  // closed here, before a damaged file is deleted
+  if (status == EntryStatus::kOk) return EntryOutcome::kExtracted;
+
+  std::wstring reason = Widen(EntryStatusText(status));
+  if (status == EntryStatus::kWriteError) reason += L", errCode=" + std::to_wstring(static_cast<int>(writeError));
+  if (!IsDamaged(status)) {
+    LogEntry(L"skip entry", reason, logName);
+    return EntryOutcome::kSkipped;
+  }
+  if (attributes & kAttrReadOnly) ::SetFileAttributesW(fullPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::DeleteFileW(fullPath.c_str());
+  LogEntry(L"damaged entry deleted", reason, logName);
+  return EntryOutcome::kDamaged;
+}
+
+bool ZipEntryWriter::NormalisedInsideBase(const std::wstring& fullPath) const {
+  if (normalisedBase_.empty()) return false;
+  const std::wstring resolved = FullPathName(fullPath);
+  return resolved.compare(0, normalisedBase_.size(), normalisedBase_) == 0;
+}
+
+void ZipEntryWriter::CreateDirectoryLevels(const std::wstring& path) {
+  const std::size_t last = path.find_last_of(L"\\/");
+  if (last == std::wstring::npos) return;
+  const std::wstring folder = path.substr(0, last + 1);
+  if (folder == lastDirectory_) return;
+  for (std::size_t i = 1; i < folder.size(); ++i) {
+    if (IsSeparator(folder[i]) && folder[i - 1] != L':' && !IsSeparator(folder[i - 1])) {
+      ::CreateDirectoryW(folder.substr(0, i).c_str(), nullptr);  // existing levels fail harmlessly
+    }
+  }
+  lastDirectory_ = folder;
+}
+
+}  // namespace zip
