@@ -3,6 +3,7 @@
 // the host's files through Wine's Z: drive.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,8 +22,9 @@ inline std::string HostPath(const std::string& path) {
 inline std::string Archive(const std::string& name) { return HostPath(std::string(LANQI_ZIP_ARCHIVES) + "/" + name); }
 inline std::string Fixture(const std::string& name) { return HostPath(std::string(LANQI_ZIP_FIXTURES) + "/" + name); }
 
+// path is UTF-8; "" when the file cannot be read.
 inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
