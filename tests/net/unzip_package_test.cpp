@@ -350,6 +350,11 @@ TEST(UnZipSomeFileEXTest, ExpectedRefusalsAreSkippedAndLogged) {
       EXPECT_NE(Contents(out.Child(c.follower)), "<missing>");
     }
   }
+  // The file of an entry with an unsupported method was created before the
+  // method was known; it stays, empty.
+  WinTempDir out;
+  Extract(ArchiveW("unsupported.zip"), out.path());
+  EXPECT_EQ(Contents(out.Child(L"bzip2.txt")), "");
 }
 
 }  // namespace
