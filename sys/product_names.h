@@ -1,0 +1,19 @@
+// The client's display name and former names, taken from update.cfg at
+// start-up and used for shortcut files, the start-menu group and the
+// uninstall entry.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The fixed title; shortcuts under it are always cleaned up.
+inline constexpr wchar_t kProductTitle[] = L"澜启股票";
+
+// Display name N; kProductTitle until SetProductNames gives another.
+extern std::wstring g_productName;
+// Earlier names O1, O2, ... in their order.
+extern std::vector<std::wstring> g_oldProductNames;
+
+// g_productName = newName, or kProductTitle when empty; the non-empty pieces
+// of oldNames split at "|" are appended to g_oldProductNames.
+void SetProductNames(const std::wstring& newName, const std::wstring& oldNames);
