@@ -82,11 +82,21 @@ struct GdiObjectTraits {
   static void Close(Type h) { ::DeleteObject(h); }
 };
 
+template <typename T>
+struct CoTaskMemTraits {  // shell item id lists and other shell-allocated blocks
+  using Type = T*;
+  static Type None() { return nullptr; }
+  static bool IsValid(Type p) { return p != nullptr; }
+  static void Close(Type p) { ::CoTaskMemFree(p); }
+};
+
 using UniqueHandle = UniqueResource<KernelHandleTraits>;
 using UniqueFindHandle = UniqueResource<FindHandleTraits>;
 using UniqueRegKey = UniqueResource<RegKeyTraits>;
 using UniqueModule = UniqueResource<ModuleTraits>;
 using UniqueGdiObject = UniqueResource<GdiObjectTraits>;
+template <typename T>
+using UniqueCoTaskMem = UniqueResource<CoTaskMemTraits<T>>;
 
 // Owner of one COM interface pointer.
 template <typename T>

@@ -5,3 +5,8 @@
 // UTF-16 to code page 936 (GBK); null gives "". Characters GBK lacks become
 // its default character.
 std::string WideToGbk(const wchar_t* text);
+// UTF-16 to the calling thread's ANSI code page: paths inside log lines and
+// texts handed to ANSI functions.
+std::string WideToThreadAcp(const std::wstring& text);
+// Text in the system ANSI code page to UTF-16.
+std::wstring AcpToWide(const std::string& text);

@@ -4,6 +4,8 @@
 #include <dbghelp.h>
 #include <shlobj.h>
 
+#include "sys/text_codec.h"
+
 const std::wstring& GetUserDataDir() {
   static const std::wstring dir = [] {
     wchar_t buffer[MAX_PATH + 1] = {};
@@ -19,9 +21,5 @@ const std::wstring& GetUpdateDir() {
 }
 
 int EnsureDirectoryExists(const std::wstring& path) {
-  const int size = ::WideCharToMultiByte(CP_THREAD_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return 0;
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_THREAD_ACP, 0, path.c_str(), -1, narrow.data(), size, nullptr, nullptr);
-  return ::MakeSureDirectoryPathExists(narrow.c_str()) ? 1 : 0;
+  return ::MakeSureDirectoryPathExists(WideToThreadAcp(path).c_str()) ? 1 : 0;
 }
