@@ -1,0 +1,122 @@
+#include "sys/process_control.h"
+
+#include <windows.h>
+#include <psapi.h>
+#include <shellapi.h>
+#include <tlhelp32.h>
+
+#include <vector>
+
+#include "sys/file_version.h"
+#include "sys/handles.h"
+#include "sys/public_function.h"
+
+namespace {
+
+constexpr wchar_t kClientMutex[] = L"LanQi Guard Main Streaming";
+constexpr DWORD kAfterTerminateWaitMs = 2000;
+constexpr wchar_t kScriptName[] = L"script.bat";
+
+void Log(const std::wstring& text) { CPublicFunction::WriteLog(text); }
+
+// Full path of the process's main module; "" when it cannot be read.
+std::wstring MainModulePath(DWORD processId) {
+  const sys::UniqueHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+  if (!process) return std::wstring();
+  HMODULE module = nullptr;
+  DWORD needed = 0;
+  if (!::EnumProcessModules(process.get(), &module, sizeof(module), &needed)) return std::wstring();
+  wchar_t path[MAX_PATH] = {};
+  if (::GetModuleFileNameExW(process.get(), module, path, MAX_PATH) == 0) return std::wstring();
+  return path;
+}
+
+std::vector<DWORD> FindProcessesDescribedBy(const std::wstring& text) {
+  std::vector<DWORD> found;
+  const sys::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return found;
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry)) {
+    const std::wstring path = MainModulePath(entry.th32ProcessID);
+    if (path.empty()) continue;
+    const std::wstring description = GetFileVersionString(path, L"FileDescription");
+    if (description.find(text) != std::wstring::npos && entry.th32ProcessID != ::GetCurrentProcessId()) {
+      found.push_back(entry.th32ProcessID);
+    }
+  }
+  return found;
+}
+
+void Terminate(DWORD processId) {
+  const std::wstring id = std::to_wstring(static_cast<int>(processId));
+  const sys::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE, TRUE, processId));
+  if (!process) {
+    Log(L"进程" + id + L"打开失败,LastError:" + std::to_wstring(static_cast<int>(::GetLastError())));
+    return;
+  }
+  if (::TerminateProcess(process.get(), 0)) {
+    Log(L"进程" + id + L"结束成功");
+  } else {
+    Log(L"进程" + id + L"结束失败，LastError:" + std::to_wstring(static_cast<int>(::GetLastError())));
+  }
+}
+
+// cmd.exe by its full path: a bare name would be looked up in the
+// installer's own folder first (typically Downloads), and run elevated.
+std::wstring CommandInterpreterPath() {
+  wchar_t systemDir[MAX_PATH] = {};
+  const UINT length = ::GetSystemDirectoryW(systemDir, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return std::wstring();
+  return std::wstring(systemDir) + L"\\cmd.exe";
+}
+
+}  // namespace
+
+bool IsClientRunning() {
+  const sys::UniqueHandle mutex(::CreateMutexW(nullptr, FALSE, kClientMutex));
+  return !mutex || ::GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+void KillClientProcesses(const std::wstring& text) {
+  if (text.empty()) return;
+  const std::vector<DWORD> processes = FindProcessesDescribedBy(text);
+  if (processes.empty()) return;
+  Log(L"找到指定进程");
+  for (DWORD processId : processes) Terminate(processId);
+  ::Sleep(kAfterTerminateWaitMs);
+}
+
+void StartClient(const std::wstring& installDir) {
+  ::Sleep(2);
+  Log(L"StartMainProcess 1");
+  if (IsClientRunning()) {
+    Log(L"Do not Open Main progress, because main progress is running....");
+    return;
+  }
+  Log(L"StartMainProcess 2");
+  ::SetCurrentDirectoryW(installDir.c_str());
+  const std::wstring client = installDir + L"\\bin\\lanqi.exe";
+  const std::wstring clientDir = installDir + L"\\bin";
+  ::ShellExecuteW(nullptr, L"open", client.c_str(), L"-f", clientDir.c_str(), SW_SHOW);
+  Log(L"Open Main Progress,path=" + client);
+  Log(L"StartMainProcess 3");
+}
+
+bool RunPostInstallScript(const std::wstring& installDir) {
+  const std::wstring interpreter = CommandInterpreterPath();
+  if (interpreter.empty()) return false;
+  std::wstring commandLine = L"cmd.exe /c cd /d \"" + installDir + L"\" & " + kScriptName + L" & exit";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  if (!::CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW | CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup, &info)) {
+    return false;
+  }
+  const sys::UniqueHandle process(info.hProcess);
+  const sys::UniqueHandle thread(info.hThread);
+  if (::WaitForSingleObject(process.get(), INFINITE) == WAIT_FAILED) return false;
+  ::DeleteFileW((installDir + kScriptName).c_str());
+  return true;
+}

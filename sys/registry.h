@@ -1,0 +1,31 @@
+// What the installer keeps in the registry on its own account: the uninstall
+// entry, the autostart value, the compatibility-assistant mark, and the
+// lookups of an earlier installation. Keys are opened without WOW64 flags;
+// where a path has a Wow6432Node variant, that one is tried first. Nothing
+// here writes to the log.
+#pragma once
+
+#include <string>
+
+// Uninstall entry {4C2E91B7-...} with DisplayName, DisplayIcon, DisplayVersion
+// (when not empty), EstimatedSize (when not 0), UninstallString, Publisher,
+// OriProductID, PublishVersion (scrambled versionText) and InstallFileName,
+// after deleting an older entry. 1 when written, 0 when no parent key opens
+// or the entry cannot be created.
+int WriteUninstallEntry(const std::wstring& installDir, const std::wstring& displayVersion,
+                        const std::wstring& versionText, const std::wstring& installFileName,
+                        unsigned long estimatedSizeKiB);
+
+// Run value "LanQiLite_Starter" = "<installDir>\bin\lanqi.exe", quotes included.
+void SetAutoStart(const std::wstring& installDir);
+
+// REG_DWORD 1 named after the installer's path under the Persisted key of the
+// compatibility assistant, only when that key exists. True when it opened.
+bool MarkPcaPersisted();
+
+// UninstallString of an installed client; false and "" when none is found.
+bool GetInstalledUninstallString(std::wstring& uninstallString);
+// The stored (scrambled) PublishVersion, or "".
+std::wstring GetInstalledPublishVersion();
+// The installed version text, or "" when none is stored or it is not readable.
+std::wstring GetInstalledVersion();

@@ -1,0 +1,24 @@
+// Taskbar pinning through the shell verbs "taskbarpin" and "taskbarunpin",
+// offered on Windows 6.0 to 6.3 only.
+#pragma once
+
+#include <string>
+
+// The Windows version from RtlGetNtVersionNumbers is one that gets the pin
+// (sys/taskbar_version.h); the main window hides its taskbar option otherwise.
+bool IsTaskbarPinSupported();
+
+// Pins an existing shortcut; logs the outcome. True on success.
+bool PinToTaskbar(const std::wstring& shortcutPath);
+// Unpins the shortcut (whether or not it exists), logs the outcome and, when
+// deleteFile is set, deletes the file whatever the outcome.
+bool UnpinFromTaskbar(const std::wstring& shortcutPath, bool deleteFile);
+
+// Unpins quickLaunch\<name>.lnk and deletes it, then unpins commonDesktop\<name>.lnk.
+void UnpinNamedShortcuts(const std::wstring& quickLaunch, const std::wstring& commonDesktop,
+                         const std::wstring& name);
+
+// On a version that gets the pin: unpins the old names' and the current
+// name's shortcuts (Quick Launch copies deleted, desktop copies kept), then
+// pins the common desktop shortcut.
+void PinClientToTaskbar();

@@ -1,0 +1,215 @@
+#include "sys/process_control.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "sys/fs_helpers.h"
+#include "sys/product_names.h"
+#include "tests/support/fixture_client.h"
+#include "tests/support/log_tail.h"
+#include "tests/support/win_temp_dir.h"
+
+namespace {
+
+using testing_support::ClientRun;
+using testing_support::FixturePath;
+using testing_support::Gbk;
+using testing_support::IsProcessRunning;
+using testing_support::LogTail;
+using testing_support::PathExists;
+using testing_support::StartedProgram;
+using testing_support::WaitForClientRuns;
+using testing_support::WinTempDir;
+using testing_support::WriteWholeFile;
+
+const auto* const kLog = ::testing::AddGlobalTestEnvironment(new testing_support::PrivateLogEnvironment(L"proctest"));
+
+// Copies of the sample client placed by a test; whatever they started is
+// terminated before the folder goes.
+class ClientCopies {
+ public:
+  ~ClientCopies() {
+    for (const auto& exe : copies_) testing_support::TerminateClientRuns(exe);
+  }
+  std::wstring Place(const wchar_t* fixture, const std::wstring& path) {
+    ::SHCreateDirectoryExW(nullptr, path.substr(0, path.rfind(L'\\')).c_str(), nullptr);
+    EXPECT_TRUE(::CopyFileW(FixturePath(fixture).c_str(), path.c_str(), FALSE)) << fixture;
+    copies_.push_back(path);
+    return path;
+  }
+
+ private:
+  std::vector<std::wstring> copies_;
+};
+
+std::wstring CurrentDirectory() {
+  wchar_t dir[MAX_PATH] = {};
+  ::GetCurrentDirectoryW(MAX_PATH, dir);
+  return dir;
+}
+
+TEST(ProcessControlTest, ClientMutexTellsWhetherTheClientRuns) {
+  WinTempDir temp;
+  ClientCopies copies;
+  EXPECT_FALSE(IsClientRunning());
+  {
+    const std::wstring exe = copies.Place(L"lanqi_client_title.exe", temp.Child(L"lanqi.exe"));
+    StartedProgram client(exe, L"");
+    ASSERT_EQ(WaitForClientRuns(exe, 1).size(), 1u);
+    EXPECT_TRUE(IsClientRunning());
+    EXPECT_TRUE(IsClientRunning());  // the test itself never keeps the mutex
+  }
+  EXPECT_FALSE(IsClientRunning());
+}
+
+TEST(ProcessControlTest, KillTerminatesEveryOtherProcessDescribedWithTheTitle) {
+  struct Client {
+    const wchar_t* fixture;
+    const wchar_t* copy;
+    bool terminated;
+  };
+  const Client clients[] = {
+      {L"lanqi_client_title.exe", L"one\\lanqi.exe", true},
+      {L"lanqi_client_title.exe", L"two\\lanqi.exe", true},
+      {L"lanqi_client_title_more.exe", L"quotes.exe", true},      // "澜启股票行情" contains the title
+      {L"lanqi_client_other.exe", L"澜启股票.exe", false},        // the name does not count
+      {L"lanqi_client_two_langs.exe", L"two_langs.exe", false},  // description reads "ERROR4"
+      {L"lanqi_client_plain.exe", L"plain.exe", false},          // "ERROR1"
+  };
+  WinTempDir temp;
+  ClientCopies copies;
+  std::vector<StartedProgram> programs;
+  std::vector<ClientRun> runs;
+  for (const auto& c : clients) {
+    const std::wstring exe = copies.Place(c.fixture, temp.Child(c.copy));
+    programs.emplace_back(exe, L"");
+    const std::vector<ClientRun> started = WaitForClientRuns(exe, 1);
+    ASSERT_EQ(started.size(), 1u) << testing::PrintToString(std::wstring(c.copy));
+    runs.push_back(started[0]);
+  }
+
+  const LogTail log;
+  KillClientProcesses(kProductTitle);  // this test program describes itself with the title too
+
+  std::vector<std::string> expectedKills;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(IsProcessRunning(runs[i].pid), !clients[i].terminated) << testing::PrintToString(std::wstring(clients[i].copy));
+    if (clients[i].terminated) expectedKills.push_back(Gbk(L"进程" + std::to_wstring(runs[i].pid) + L"结束成功"));
+  }
+  std::vector<std::string> lines = log.Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), Gbk(L"找到指定进程"));
+  lines.erase(lines.begin());
+  std::sort(lines.begin(), lines.end());
+  std::sort(expectedKills.begin(), expectedKills.end());
+  EXPECT_EQ(lines, expectedKills);
+
+  const LogTail again;
+  KillClientProcesses(kProductTitle);
+  KillClientProcesses(L"");
+  EXPECT_EQ(again.Text(), "");
+}
+
+TEST(ProcessControlTest, StartClientUnlessItRuns) {
+  WinTempDir temp;
+  ClientCopies copies;
+  const std::wstring installDir = temp.Child(L"Program Files (x86)\\澜启");
+  const std::wstring client = copies.Place(L"lanqi_client_title.exe", installDir + L"\\bin\\lanqi.exe");
+  const std::wstring before = CurrentDirectory();
+
+  // Another copy holds the client mutex: nothing is started.
+  {
+    const std::wstring other = copies.Place(L"lanqi_client_title.exe", temp.Child(L"running\\lanqi.exe"));
+    StartedProgram running(other, L"");
+    ASSERT_EQ(WaitForClientRuns(other, 1).size(), 1u);
+    const LogTail log;
+    StartClient(installDir);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"StartMainProcess 1",
+                                                     "Do not Open Main progress, because main progress is running...."}));
+    EXPECT_EQ(CurrentDirectory(), before);
+  }
+  EXPECT_TRUE(testing_support::ReadClientRuns(client).empty());
+
+  const LogTail log;
+  StartClient(installDir);
+  const std::vector<ClientRun> runs = WaitForClientRuns(client, 1);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].currentDirectory, installDir + L"\\bin");
+  const std::wstring& commandLine = runs[0].commandLine;
+  EXPECT_NE(commandLine.find(client), std::wstring::npos) << testing::PrintToString(commandLine);
+  EXPECT_EQ(commandLine.substr(commandLine.size() - 3), L" -f") << testing::PrintToString(commandLine);
+  EXPECT_EQ(CurrentDirectory(), installDir);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"StartMainProcess 1", "StartMainProcess 2",
+                                                   Gbk(L"Open Main Progress,path=" + client), "StartMainProcess 3"}));
+  ::SetCurrentDirectoryW(before.c_str());
+}
+
+TEST(ProcessControlTest, PostInstallScriptRunsInTheInstallDirectory) {
+  struct Case {
+    const wchar_t* folder;
+    bool withScript;
+  };
+  const Case cases[] = {
+      {L"install", true},
+      {L"澜启 (x86) & more", true},  // the quotes keep "&" and the parentheses literal
+      {L"install", false},          // the interpreter ends at once, nothing is deleted
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.folder)) + (c.withScript ? " with script" : " without"));
+    WinTempDir temp;
+    const std::wstring dir = temp.Child(c.folder);
+    ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
+    if (c.withScript) {
+      ASSERT_TRUE(WriteWholeFile(dir + L"\\script.bat", "@echo ran> ran.txt\r\n"));
+    }
+    ASSERT_TRUE(WriteWholeFile(dir + L"\\keep.txt", "k"));
+
+    EXPECT_TRUE(RunPostInstallScript(dir + L"\\"));
+    EXPECT_EQ(PathExists(dir + L"\\ran.txt"), c.withScript);
+    EXPECT_FALSE(PathExists(dir + L"\\script.bat"));
+    EXPECT_TRUE(PathExists(dir + L"\\keep.txt"));
+  }
+}
+
+// The installer usually runs from the user's Downloads folder, elevated. A
+// cmd.exe placed there must not be what runs the script.
+TEST(ProcessControlTest, InterpreterIsTheSystemOne) {
+  WinTempDir temp;
+  ClientCopies copies;
+  const std::wstring planted = copies.Place(L"lanqi_client_other.exe", GetModuleDir() + L"\\cmd.exe");
+  struct Remove {
+    std::wstring path;
+    ~Remove() { ::DeleteFileW(path.c_str()); }
+  } removePlanted{planted};
+
+  // Control: a bare "cmd.exe" does find the planted file first.
+  {
+    std::wstring bare = L"cmd.exe /c exit";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    ASSERT_TRUE(::CreateProcessW(nullptr, bare.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+    const sys::UniqueHandle process(info.hProcess);
+    const sys::UniqueHandle thread(info.hThread);
+    ASSERT_EQ(WaitForClientRuns(planted, 1).size(), 1u);
+    testing_support::TerminateClientRuns(planted);
+    for (const auto& run : testing_support::ReadClientRuns(planted)) {
+      ::DeleteFileW((planted + L"." + std::to_wstring(run.pid) + L".run").c_str());
+    }
+  }
+
+  const std::wstring dir = temp.Child(L"install");
+  ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(dir + L"\\script.bat", "@echo ran> ran.txt\r\n"));
+  EXPECT_TRUE(RunPostInstallScript(dir + L"\\"));
+  EXPECT_TRUE(PathExists(dir + L"\\ran.txt"));
+  EXPECT_TRUE(testing_support::ReadClientRuns(planted).empty());
+}
+
+}  // namespace
