@@ -1,0 +1,94 @@
+#include "net/curl_download.h"
+
+#include <windows.h>
+
+#include "net/curl_handle.h"
+#include "net/download_progress.h"
+#include "net/transfer_messages.h"
+#include "sys/public_function.h"
+#include "sys/text_codec.h"
+#include "sys/user_dirs.h"
+
+namespace {
+
+// What the callbacks of one transfer need; lives on the stack of the attempt.
+struct CurlTransfer {
+  std::FILE* file;
+  const volatile int* keepWorking;
+};
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* context) {
+  return std::fwrite(data, size, count, static_cast<CurlTransfer*>(context)->file);
+}
+
+// Reports the fraction once the total is known; a non-zero return ends the
+// transfer, which is how a cancelled caller stops libcurl.
+int OnTransferProgress(void* context, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
+  const auto* transfer = static_cast<const CurlTransfer*>(context);
+  const std::uint64_t total = downloadTotal > 0 ? static_cast<std::uint64_t>(downloadTotal) : 0;
+  const std::uint64_t done = downloaded > 0 ? static_cast<std::uint64_t>(downloaded) : 0;
+  net::StoreDownloadTotal(net::ClampToU32(total));
+  float fraction = 0;
+  LibCurlCallBack* listener = g_pLibCurlCallBack;
+  if (listener && net::ProgressFraction(done, total, fraction)) listener->SetProgress(fraction);
+  return net::Cancelled(transfer->keepWorking) ? 1 : 0;
+}
+
+constexpr int kFileOpenFailed = 93;
+constexpr long kTransferTimeoutSeconds = 5000;
+constexpr long kMaxRedirects = 5;
+// Fewer, larger writes: the default 16 KiB blocks cost a system call each.
+constexpr long kReceiveBufferBytes = 256 * 1024;
+constexpr std::size_t kFileBufferBytes = 256 * 1024;
+
+CURLcode Perform(CURL* curl, const std::string& url, CurlTransfer& transfer) {
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  // Peer and host verification stay on; the trust anchors are the Windows
+  // ROOT store, the same ones the other two transports use.
+  curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  return curl_easy_perform(curl);
+}
+
+}  // namespace
+
+int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
+                       const std::wstring& path, volatile int* bWork) {
+  const std::string narrowUrl = WideToGbk(url.c_str());
+  long httpStatus = 0;
+  int resultCode = kFileOpenFailed;
+
+  net::UniqueCurl curl(curl_easy_init());
+  if (!curl) return 0;
+  const bool directoriesMade = EnsureDirectoryExists(path) != 0;
+  bool succeeded = false;
+  {
+    net::UniqueStdioFile file(_wfopen(path.c_str(), L"wb"));
+    if (file) {
+      std::setvbuf(file.get(), nullptr, _IOFBF, kFileBufferBytes);
+      CurlTransfer transfer{file.get(), bWork};
+      resultCode = Perform(curl.get(), narrowUrl, transfer);
+      // The last buffered bytes reach the file here; losing them is a failure.
+      const bool flushed = std::fflush(file.get()) == 0;
+      succeeded = directoriesMade && flushed && resultCode == CURLE_OK &&
+                  (resultCode = curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &httpStatus)) == CURLE_OK &&
+                  httpStatus < 400;
+    }
+  }
+  curl.reset();
+  if (succeeded) return 1;
+
+  curlMessage = net::CurlFailedText(resultCode, httpStatus, net::FlagValue(bWork), url);
+  CPublicFunction::WriteLog(curlMessage);
+  curlCode = std::to_string(resultCode);
+  return 0;
+}

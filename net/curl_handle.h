@@ -1,0 +1,28 @@
+// Owners of a libcurl easy handle and of a C runtime file.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <cstdio>
+
+#include "sys/handles.h"
+
+namespace net {
+
+struct CurlTraits {
+  using Type = CURL*;
+  static Type None() { return nullptr; }
+  static bool IsValid(Type h) { return h != nullptr; }
+  static void Close(Type h) { ::curl_easy_cleanup(h); }
+};
+using UniqueCurl = sys::UniqueResource<CurlTraits>;
+
+struct StdioFileTraits {
+  using Type = std::FILE*;
+  static Type None() { return nullptr; }
+  static bool IsValid(Type h) { return h != nullptr; }
+  static void Close(Type h) { std::fclose(h); }
+};
+using UniqueStdioFile = sys::UniqueResource<StdioFileTraits>;
+
+}  // namespace net

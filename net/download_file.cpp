@@ -1,0 +1,65 @@
+#include "net/download_file.h"
+
+#include <windows.h>
+#include <urlmon.h>
+
+#include "net/bind_callback.h"
+#include "net/curl_download.h"
+#include "net/parent_directory.h"
+#include "net/transfer_messages.h"
+#include "net/winhttp_download.h"
+#include "sys/handles.h"
+#include "sys/public_function.h"
+#include "sys/user_dirs.h"
+
+namespace {
+
+bool CancelledBetweenAttempts(const std::wstring& url, volatile int* bWork) {
+  if (!net::Cancelled(bWork)) return false;
+  CPublicFunction::WriteLog(net::CancelledText(url));
+  return true;
+}
+
+}  // namespace
+
+bool EnsureParentDirectory(const std::wstring& path) {
+  return EnsureDirectoryExists(net::ParentDirectoryOf(path)) != 0;
+}
+
+int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, volatile int* bWork,
+                          volatile float* progress) {
+  if (!EnsureParentDirectory(path)) {
+    CPublicFunction::WriteLog(net::DirectoryFailedText(path));
+    return 0;
+  }
+  // A fresh query each time keeps caches between here and the server out of the way.
+  const std::wstring uncachedUrl = url + L"?skq=" + std::to_wstring(static_cast<int>(::GetTickCount()));
+  CBindCallback callback(progress, bWork);
+  const HRESULT result = ::URLDownloadToFileW(nullptr, uncachedUrl.c_str(), path.c_str(), 0, &callback);
+  if (result == S_OK) return 1;
+  CPublicFunction::WriteLog(net::MonikerFailedText(uncachedUrl, result));
+  return 0;
+}
+
+int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url, const std::wstring& path,
+                 volatile int* bWork, volatile float* progress) {
+  if (DownloadFileByCurl(curlCode, curlMessage, url, path, bWork)) {
+    CPublicFunction::WriteLog(net::CurlSucceededText(url));
+    return 1;
+  }
+  if (CancelledBetweenAttempts(url, bWork)) return 0;
+
+  CPublicFunction::WriteLog(net::SwitchToWinHttpText());
+  CPublicFunction::WriteLog(net::CurlFromText(path, url));
+  std::string winHttpCode;
+  std::wstring winHttpMessage;
+  if (WinHTTP_DowndLoadFile(winHttpCode, winHttpMessage, url, path, bWork, progress)) {
+    CPublicFunction::WriteLog(net::WinHttpSucceededText(url));
+    return 1;
+  }
+  if (CancelledBetweenAttempts(url, bWork)) return 0;
+
+  CPublicFunction::WriteLog(net::SwitchToMonikerText());
+  CPublicFunction::WriteLog(net::WinHttpFromText(path, url));
+  return DownloadFileByMoniker(url, path, bWork, progress);
+}

@@ -1,0 +1,71 @@
+#include "net/transfer_messages.h"
+
+#include <cstdio>
+
+namespace net {
+namespace {
+
+// "%d" of a 32-bit value, as the log has always printed it.
+std::wstring Signed(std::int64_t value) { return std::to_wstring(static_cast<std::int32_t>(value)); }
+std::string SignedNarrow(std::int64_t value) { return std::to_string(static_cast<std::int32_t>(value)); }
+
+std::wstring Join(std::initializer_list<std::wstring_view> pieces) {
+  std::wstring text;
+  for (const auto piece : pieces) text.append(piece);
+  return text;
+}
+
+}  // namespace
+
+std::wstring CurlSucceededText(std::wstring_view url) { return Join({L"DownloadFileByCurl:", url, L", 下载成功"}); }
+
+std::wstring CancelledText(std::wstring_view url) { return Join({L"下载文件 ", url, L" 被取消"}); }
+
+std::wstring SwitchToWinHttpText() { return L"使用DownloadFileByCurl失败， 切换到WinHTTP_DowndLoadFile下载"; }
+
+std::wstring CurlFromText(std::wstring_view path, std::wstring_view url) {
+  return Join({L"DownloadFileByCurl ", path, L" from ", url});
+}
+
+std::wstring WinHttpFromText(std::wstring_view path, std::wstring_view url) {
+  return Join({L"DownLoadFile ", path, L" from ", url});
+}
+
+std::wstring WinHttpSucceededText(std::wstring_view url) { return Join({L"DownLoadFile:", url, L", 下载成功"}); }
+
+std::wstring SwitchToMonikerText() { return L"使用WinHTTP_DowndLoadFile失败， 切换到URLDownloadToFile下载"; }
+
+std::wstring DirectoryFailedText(std::wstring_view path) { return Join({L"文件路径创建失败：", path}); }
+
+std::wstring MonikerFailedText(std::wstring_view url, std::int32_t hresult) {
+  char hex[16];
+  std::snprintf(hex, sizeof(hex), "0x%08x", static_cast<unsigned>(static_cast<std::uint32_t>(hresult)));
+  const std::string narrow(hex);
+  return Join({L"下载文件 ", url, L" 失败,HRESULT=", std::wstring(narrow.begin(), narrow.end())});
+}
+
+std::wstring CurlFailedText(int curlCode, long httpStatus, int flag, std::wstring_view url) {
+  return Join({L"文件下载失败[curl_code=", Signed(curlCode), L", http_code_=", Signed(httpStatus),
+               L", bWork=", Signed(flag), L"],\r\n url: ", url, L" "});
+}
+
+std::wstring WinHttpFailedText(std::wstring_view url, std::uint32_t lastError, std::uint32_t httpStatus, int result,
+                               int flag) {
+  return Join({L"下载文件 ", url, L" 失败,getLastError()=", Signed(lastError), L",dwStatusCode=",
+               Signed(httpStatus), L",bResult=", Signed(result), L",bWork=", Signed(flag)});
+}
+
+std::string PostFailedText(int attempt, std::string_view url, std::size_t bodySize, std::int32_t declaredLength,
+                           int statusCode) {
+  return "CPublicFunction::PostData failed, retrycount[" + SignedNarrow(attempt) + "], url[" + std::string(url) +
+         "], senddata[], senddatasize[" + SignedNarrow(static_cast<std::int64_t>(bodySize)) + "], len[" +
+         SignedNarrow(declaredLength) + "], code[" + SignedNarrow(statusCode) + "], ";
+}
+
+std::string PostGaveUpText(int attempt, std::string_view url, std::size_t bodySize, std::uint32_t lastError) {
+  return "CPublicFunction::PostData if (!suc) retrycount[" + SignedNarrow(attempt) + "], url[" + std::string(url) +
+         "], senddata[], senddatasize[" + SignedNarrow(static_cast<std::int64_t>(bodySize)) + "], lasterr[" +
+         std::to_string(lastError) + "]";
+}
+
+}  // namespace net

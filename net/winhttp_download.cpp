@@ -1,0 +1,158 @@
+#include "net/winhttp_download.h"
+
+#include <windows.h>
+#include <winhttp.h>
+
+#include <new>
+#include <vector>
+
+#include "net/detect_proxy.h"
+#include "net/download_progress.h"
+#include "net/http_length.h"
+#include "net/ie_proxy_config.h"
+#include "net/transfer_messages.h"
+#include "net/utf8_text.h"
+#include "net/winhttp_handle.h"
+#include "sys/handles.h"
+#include "sys/public_function.h"
+#include "sys/user_dirs.h"
+
+namespace {
+
+constexpr DWORD kTimeoutMs = 10000;
+constexpr DWORD kUrlPartChars = 256;
+// The Content-Length value is read as text of at most 64 bytes.
+constexpr DWORD kLengthTextBytes = 64;
+
+// What the failure message reports.
+struct Outcome {
+  DWORD httpStatus = 0;
+  BOOL lastResult = FALSE;
+};
+
+void UseManualProxy(HINTERNET session, const std::wstring& url) {
+  int kind = net::kProxyNone;
+  std::string proxy;
+  std::string bypass;
+  DetectProxy(url, kind, proxy, bypass);
+  if (kind != net::kProxyManual) return;
+  std::wstring proxyName = net::LimitProxyName(net::WideFromUtf8(proxy).c_str());
+  std::wstring bypassList = net::LimitProxyName(net::WideFromUtf8(bypass).c_str());
+  WINHTTP_PROXY_INFO info = {};
+  info.dwAccessType = WINHTTP_ACCESS_TYPE_NAMED_PROXY;
+  info.lpszProxy = proxyName.data();
+  info.lpszProxyBypass = bypassList.empty() ? nullptr : bypassList.data();
+  ::WinHttpSetOption(session, WINHTTP_OPTION_PROXY, &info, sizeof(info));
+}
+
+// The declared length, required when progress is reported.
+bool ReadDeclaredLength(HINTERNET request, std::uint64_t& length) {
+  wchar_t text[kLengthTextBytes / sizeof(wchar_t)] = {};
+  DWORD size = sizeof(text) - sizeof(wchar_t);
+  if (!::WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, text, &size,
+                             WINHTTP_NO_HEADER_INDEX)) {
+    return false;
+  }
+  return net::ParseDecimalLength(std::wstring_view(text, size / sizeof(wchar_t)), length);
+}
+
+// Copies the body into file chunk by chunk. True when the body ended normally
+// with at least one byte.
+bool CopyBody(HINTERNET request, HANDLE file, std::uint64_t expected, volatile int* bWork, volatile float* progress) {
+  std::vector<char> chunk;
+  std::uint64_t downloaded = 0;
+  for (;;) {
+    if (net::Cancelled(bWork)) return false;
+    DWORD available = 0;
+    if (!::WinHttpQueryDataAvailable(request, &available)) return false;
+    if (available == 0) break;
+    try {
+      if (chunk.size() < static_cast<std::size_t>(available) + 1) chunk.resize(static_cast<std::size_t>(available) + 1);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    DWORD read = 0;
+    if (!::WinHttpReadData(request, chunk.data(), available, &read)) return false;
+    if (read == 0) break;
+    DWORD written = 0;
+    if (!::WriteFile(file, chunk.data(), read, &written, nullptr) || written != read) return false;
+    downloaded += read;
+    float fraction = 0;
+    if (progress && net::ProgressFraction(downloaded, expected, fraction)) net::StoreProgress(progress, fraction);
+  }
+  return downloaded > 0;
+}
+
+bool Download(const std::wstring& url, const std::wstring& path, volatile int* bWork, volatile float* progress,
+              Outcome& outcome) {
+  wchar_t host[kUrlPartChars] = {};
+  wchar_t urlPath[kUrlPartChars] = {};
+  wchar_t query[kUrlPartChars] = {};
+  URL_COMPONENTS parts = {};
+  parts.dwStructSize = sizeof(parts);
+  parts.lpszHostName = host;
+  parts.dwHostNameLength = kUrlPartChars;
+  parts.lpszUrlPath = urlPath;
+  parts.dwUrlPathLength = kUrlPartChars;
+  parts.lpszExtraInfo = query;  // split off so that only the path is requested
+  parts.dwExtraInfoLength = kUrlPartChars;
+  if (!::WinHttpCrackUrl(url.c_str(), 0, 0, &parts)) return false;
+
+  net::UniqueInternet session(::WinHttpOpen(L"A WinHTTP Example Program/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                            WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!session) return false;
+  ::WinHttpSetTimeouts(session.get(), kTimeoutMs, kTimeoutMs, kTimeoutMs, kTimeoutMs);
+  UseManualProxy(session.get(), url);
+
+  net::UniqueInternet connection(::WinHttpConnect(session.get(), host, parts.nPort, 0));
+  if (!connection) return false;
+  const DWORD flags = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
+  net::UniqueInternet request(::WinHttpOpenRequest(connection.get(), L"GET", urlPath, nullptr, WINHTTP_NO_REFERER,
+                                                   WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+  if (!request) return false;
+
+  outcome.lastResult = ::WinHttpAddRequestHeaders(request.get(), L"Accept: */*", static_cast<DWORD>(-1L),
+                                                  WINHTTP_ADDREQ_FLAG_ADD);
+  if (outcome.lastResult) {
+    outcome.lastResult =
+        ::WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0);
+  }
+  if (outcome.lastResult) outcome.lastResult = ::WinHttpReceiveResponse(request.get(), nullptr);
+  if (outcome.lastResult) {
+    DWORD size = sizeof(outcome.httpStatus);
+    outcome.lastResult = ::WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                                               WINHTTP_HEADER_NAME_BY_INDEX, &outcome.httpStatus, &size,
+                                               WINHTTP_NO_HEADER_INDEX);
+  }
+  if (!outcome.lastResult || outcome.httpStatus != HTTP_STATUS_OK) return false;
+
+  std::uint64_t expected = 0;
+  if (progress) {
+    if (!ReadDeclaredLength(request.get(), expected)) return false;
+    net::StoreDownloadTotal(net::ClampToU32(expected));
+  }
+
+  sys::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  return CopyBody(request.get(), file.get(), expected, bWork, progress);
+}
+
+}  // namespace
+
+int WinHTTP_DowndLoadFile(std::string& codeText, std::wstring& message, const std::wstring& url,
+                          const std::wstring& path, volatile int* bWork, volatile float* progress) {
+  CPublicFunction::WriteLog(net::WinHttpFromText(path, url));
+  EnsureDirectoryExists(path);
+
+  Outcome outcome;
+  const bool succeeded = Download(url, path, bWork, progress, outcome);
+  const DWORD lastError = ::GetLastError();
+  if (succeeded) return 1;
+
+  message = net::WinHttpFailedText(url, lastError, outcome.httpStatus, outcome.lastResult, net::FlagValue(bWork));
+  CPublicFunction::WriteLog(message);
+  const bool statusFailed = outcome.httpStatus != 0 && outcome.httpStatus != HTTP_STATUS_OK;
+  codeText = std::to_string(static_cast<int>(statusFailed ? outcome.httpStatus : lastError));
+  return 0;
+}

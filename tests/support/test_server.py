@@ -1,0 +1,472 @@
+#!/usr/bin/env python3
+"""HTTP and HTTPS servers for the transfer tests, on the loopback interface only.
+
+  test_server.py run [options] -- COMMAND...   start the servers, run COMMAND
+                                               with their ports in its
+                                               environment, stop them, exit
+                                               with COMMAND's status
+  test_server.py serve [options]               serve until interrupted
+
+Servers (each on 127.0.0.1, and on ::1 with the same port when it has one):
+  http       plain HTTP                          LANQI_TEST_HTTP_PORT
+  https      TLS with the test CA's certificate  LANQI_TEST_HTTPS_PORT
+  untrusted  TLS with a certificate of a CA that no store trusts
+                                                 LANQI_TEST_UNTRUSTED_PORT
+  proxy      forwarding HTTP proxy to the loopback servers
+                                                 LANQI_TEST_PROXY_PORT
+LANQI_TEST_SERVER_STATE names the state folder (below).
+
+Paths (the query is ignored, so "?skq=..." suffixes do not matter). Bodies are
+a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
+  /file/SIZE                     200 with Content-Length
+  /lowercase-length/SIZE         200, header written "content-length"
+  /chunked/SIZE                  200, chunked, no Content-Length
+  /gzip/SIZE                     200, gzip-encoded when the client accepts it
+  /status/CODE[/SIZE]            that status with a body of SIZE bytes
+  /redirect/N/REST               302 to /redirect/N-1/REST; N = 0 serves /REST
+  /drop/SIZE/SENT                declares SIZE, sends SENT bytes, resets
+  /drip/SIZE/CHUNK/MS            declares SIZE, sends CHUNK bytes every MS ms
+  /only/KINDS/REST               503 unless the client kind is in the comma
+                                 list KINDS, else /REST
+  /reply/NAME                    200 with the bytes of STATE/replies/NAME
+  anything else                  a file below --docroot, else 404
+POST is answered like GET; its body is kept in STATE/bodies/SEQ.bin.
+
+Client kinds, from the User-Agent: "curl" (none, or curl/...), "winhttp"
+("A WinHTTP Example Program/1.0"), "client" ("WinHttpClient"), "moniker"
+(anything else).
+
+State folder:
+  requests.log   one line per event: "SEQ SERVER accept", "SEQ SERVER refused",
+                 "SEQ SERVER KIND METHOD PATH BODYLEN [gzip]",
+                 "SEQ proxy carried METHOD URL"
+  refuse         write a number N: the next N connections to any server are
+                 reset as soon as they are accepted
+  replies/NAME   bytes served by /reply/NAME
+  bodies/        request bodies
+"""
+
+import argparse
+import gzip
+import http.client
+import http.server
+import os
+import shutil
+import signal
+import socket
+import socketserver
+import ssl
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+PATTERN_PERIOD = 65521  # prime, so no power-of-two offset lines up with it
+PATTERN = bytes(((i * 131) + (i // 251)) & 0xFF for i in range(PATTERN_PERIOD))
+
+
+def pattern_bytes(offset, size):
+    """The body bytes [offset, offset + size)."""
+    out = bytearray()
+    pos = offset % PATTERN_PERIOD
+    while len(out) < size:
+        take = min(PATTERN_PERIOD - pos, size - len(out))
+        out += PATTERN[pos:pos + take]
+        pos = 0
+    return bytes(out)
+
+
+def client_kind(user_agent):
+    if not user_agent or user_agent.startswith("curl/"):
+        return "curl"
+    if user_agent == "A WinHTTP Example Program/1.0":
+        return "winhttp"
+    if user_agent == "WinHttpClient":
+        return "client"
+    return "moniker"
+
+
+class State:
+    """The folder shared with the test program, and the event log."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        os.makedirs(os.path.join(folder, "bodies"), exist_ok=True)
+        os.makedirs(os.path.join(folder, "replies"), exist_ok=True)
+        self.lock = threading.Lock()
+        self.seq = 0
+        self.log_path = os.path.join(folder, "requests.log")
+        open(self.log_path, "ab").close()
+
+    def record(self, text, body=None):
+        with self.lock:
+            self.seq += 1
+            if body is not None:
+                with open(os.path.join(self.folder, "bodies", "%d.bin" % self.seq), "wb") as f:
+                    f.write(body)
+            with open(self.log_path, "a", encoding="utf-8") as f:
+                f.write("%d %s\n" % (self.seq, text))
+
+    def take_refusal(self):
+        """True when the connection just accepted is to be reset."""
+        path = os.path.join(self.folder, "refuse")
+        with self.lock:
+            try:
+                with open(path, encoding="ascii") as f:
+                    left = int(f.read().strip() or "0")
+            except (OSError, ValueError):
+                return False
+            if left <= 0:
+                return False
+            with open(path, "w", encoding="ascii") as f:
+                f.write(str(left - 1))
+            return True
+
+
+def reset_connection(sock):
+    """Closes with a TCP reset instead of an orderly end."""
+    try:
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    except OSError:
+        pass
+    sock.close()
+
+
+class ScenarioHandler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "LanQiTestServer"
+    sys_version = ""
+
+    def log_message(self, fmt, *args):  # quiet: the state log is the record
+        pass
+
+    # -- plumbing ---------------------------------------------------------
+    def setup(self):
+        if self.server.tls_context is not None:
+            self.request.settimeout(30)
+            try:
+                self.request = self.server.tls_context.wrap_socket(self.request, server_side=True)
+            except (ssl.SSLError, OSError) as e:
+                self.server.state.record("%s handshake-failed %s" % (self.server.name, type(e).__name__))
+                raise
+        super().setup()
+
+    def read_body(self):
+        length = self.headers.get("Content-Length")
+        if length is not None:
+            return self.rfile.read(int(length))
+        if "chunked" in (self.headers.get("Transfer-Encoding") or "").lower():
+            body = bytearray()
+            while True:
+                size = int(self.rfile.readline().split(b";")[0].strip() or b"0", 16)
+                if size == 0:
+                    self.rfile.readline()
+                    return bytes(body)
+                body += self.rfile.read(size)
+                self.rfile.readline()
+        return b""
+
+    def send_body(self, status, body, extra_headers=(), length_header="Content-Length"):
+        self.send_response(status)
+        self.send_header(length_header, str(len(body)))
+        for name, value in extra_headers:
+            self.send_header(name, value)
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def do_GET(self):
+        self.handle_scenario(b"")
+
+    def do_POST(self):
+        self.handle_scenario(self.read_body())
+
+    # -- scenarios --------------------------------------------------------
+    def handle_scenario(self, body):
+        kind = client_kind(self.headers.get("User-Agent"))
+        path = urllib.parse.urlsplit(self.path).path
+        accepts_gzip = "gzip" in (self.headers.get("Accept-Encoding") or "")
+        note = " gzip" if path.startswith("/gzip/") and accepts_gzip else ""
+        self.server.state.record(
+            "%s %s %s %s %d%s" % (self.server.name, kind, self.command, self.path, len(body), note),
+            body if self.command == "POST" else None)
+        try:
+            self.serve_path(path, kind, accepts_gzip)
+        except (ValueError, IndexError):
+            self.send_body(400, b"bad scenario path")
+
+    def serve_path(self, path, kind, accepts_gzip):
+        parts = [p for p in path.split("/") if p]
+        head = parts[0] if parts else ""
+        args = parts[1:]
+        if head == "only":
+            if kind not in args[0].split(","):
+                self.send_body(503, b"not for " + kind.encode())
+                return
+            self.serve_path("/" + "/".join(args[1:]), kind, accepts_gzip)
+        elif head == "redirect":
+            left = int(args[0])
+            rest = "/".join(args[1:])
+            if left <= 0:
+                self.serve_path("/" + rest, kind, accepts_gzip)
+            else:
+                self.send_body(302, b"", [("Location", "/redirect/%d/%s" % (left - 1, rest))])
+        elif head == "file":
+            self.send_body(200, pattern_bytes(0, int(args[0])))
+        elif head == "lowercase-length":
+            self.send_body(200, pattern_bytes(0, int(args[0])), length_header="content-length")
+        elif head == "status":
+            size = int(args[1]) if len(args) > 1 else 0
+            self.send_body(int(args[0]), pattern_bytes(0, size))
+        elif head == "gzip":
+            plain = pattern_bytes(0, int(args[0]))
+            if accepts_gzip:
+                self.send_body(200, gzip.compress(plain), [("Content-Encoding", "gzip")])
+            else:
+                self.send_body(200, plain)
+        elif head == "chunked":
+            self.send_chunked(pattern_bytes(0, int(args[0])))
+        elif head == "drop":
+            self.send_dropped(int(args[0]), int(args[1]))
+        elif head == "drip":
+            self.send_dripping(int(args[0]), int(args[1]), int(args[2]))
+        elif head == "reply":
+            self.send_reply(args[0])
+        else:
+            self.send_docroot_file(path)
+
+    def send_chunked(self, body):
+        self.send_response(200)
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        step = 4096
+        for start in range(0, len(body), step):
+            piece = body[start:start + step]
+            self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+        self.wfile.write(b"0\r\n\r\n")
+
+    def send_dropped(self, size, sent):
+        self.send_response(200)
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        self.wfile.write(pattern_bytes(0, sent))
+        self.wfile.flush()
+        time.sleep(0.2)  # let the bytes leave before the reset
+        self.close_connection = True
+        reset_connection(self.connection)
+
+    def send_dripping(self, size, chunk, interval_ms):
+        self.send_response(200)
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        sent = 0
+        try:
+            while sent < size:
+                piece = pattern_bytes(sent, min(chunk, size - sent))
+                self.wfile.write(piece)
+                self.wfile.flush()
+                sent += len(piece)
+                if sent < size:
+                    time.sleep(interval_ms / 1000.0)
+        except OSError:
+            self.close_connection = True  # the client went away: that is the point
+
+    def send_reply(self, name):
+        if "/" in name or name.startswith("."):
+            self.send_body(400, b"bad reply name")
+            return
+        try:
+            with open(os.path.join(self.server.state.folder, "replies", name), "rb") as f:
+                body = f.read()
+        except OSError:
+            self.send_body(404, b"no such reply")
+            return
+        self.send_body(200, body)
+
+    def send_docroot_file(self, path):
+        root = self.server.docroot
+        if root is None:
+            self.send_body(404, b"not found")
+            return
+        full = os.path.realpath(os.path.join(root, urllib.parse.unquote(path).lstrip("/")))
+        if not full.startswith(os.path.realpath(root) + os.sep) or not os.path.isfile(full):
+            self.send_body(404, b"not found")
+            return
+        size = os.path.getsize(full)
+        self.send_response(200)
+        self.send_header("Content-Length", str(size))
+        self.send_header("Content-Type", "application/octet-stream")
+        self.end_headers()
+        with open(full, "rb") as f:
+            self.wfile.flush()
+            if self.server.tls_context is None:
+                self.connection.sendfile(f)
+            else:
+                shutil.copyfileobj(f, self.wfile, 1 << 20)
+
+
+class ProxyHandler(http.server.BaseHTTPRequestHandler):
+    """Carries absolute-form requests to the loopback servers, and nowhere else."""
+
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def carry(self):
+        target = urllib.parse.urlsplit(self.path)
+        if target.scheme != "http" or target.hostname not in ("127.0.0.1", "localhost", "::1"):
+            body = b"this proxy only carries http to the loopback servers"
+            self.send_response(403)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length else None
+        self.server.state.record("proxy carried %s %s" % (self.command, self.path))
+        upstream = http.client.HTTPConnection("127.0.0.1", target.port or 80, timeout=30)
+        headers = {k: v for k, v in self.headers.items()
+                   if k.lower() not in ("proxy-connection", "connection", "keep-alive")}
+        upstream.request(self.command, target.path + ("?" + target.query if target.query else ""), body, headers)
+        reply = upstream.getresponse()
+        data = reply.read()
+        self.send_response(reply.status)
+        for name, value in reply.getheaders():
+            if name.lower() not in ("transfer-encoding", "connection", "content-length"):
+                self.send_header(name, value)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+        upstream.close()
+
+    do_GET = carry
+    do_POST = carry
+
+
+class LoopbackServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+    request_queue_size = 64
+
+    def __init__(self, name, address, handler, state, tls_context=None, docroot=None):
+        self.name = name
+        self.state = state
+        self.tls_context = tls_context
+        self.docroot = docroot
+        self.address_family = socket.AF_INET6 if ":" in address[0] else socket.AF_INET
+        super().__init__(address, handler)
+
+    def server_bind(self):
+        if self.address_family == socket.AF_INET6:
+            self.socket.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)
+        socketserver.TCPServer.server_bind(self)  # skip getfqdn: no name lookups
+
+    def verify_request(self, request, client_address):
+        if self.state.take_refusal():
+            self.state.record("%s refused" % self.name)
+            reset_connection(request)
+            return False
+        self.state.record("%s accept" % self.name)
+        return True
+
+    def shutdown_request(self, request):
+        try:
+            super().shutdown_request(request)
+        except OSError:
+            pass  # already reset
+
+    def handle_error(self, request, client_address):
+        pass  # broken connections are part of the scenarios
+
+
+def tls_context(cert_dir, prefix):
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(os.path.join(cert_dir, prefix + "server.pem"),
+                            os.path.join(cert_dir, prefix + "server.key"))
+    return context
+
+
+def start(name, port, handler, state, tls=None, docroot=None):
+    """Starts a server on 127.0.0.1 (and ::1 when possible); returns (port, servers)."""
+    servers = [LoopbackServer(name, ("127.0.0.1", port), handler, state, tls, docroot)]
+    port = servers[0].server_address[1]
+    try:
+        servers.append(LoopbackServer(name, ("::1", port), handler, state, tls, docroot))
+    except OSError:
+        pass  # no IPv6 loopback here
+    for s in servers:
+        threading.Thread(target=s.serve_forever, kwargs={"poll_interval": 0.1}, daemon=True).start()
+    return port, servers
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("mode", choices=["run", "serve"])
+    parser.add_argument("--certs", help="folder made by make-test-ca (default $LANQI_BINARY_DIR/test-ca)")
+    parser.add_argument("--state", help="state folder (default: a new temporary folder, removed at the end)")
+    parser.add_argument("--docroot", help="files served for paths that are no scenario")
+    parser.add_argument("--http-port", type=int, default=0)
+    parser.add_argument("--https-port", type=int, default=0)
+    parser.add_argument("--untrusted-port", type=int, default=0)
+    parser.add_argument("--proxy-port", type=int, default=0)
+    argv = sys.argv[1:]
+    command = argv[argv.index("--") + 1:] if "--" in argv else []
+    args = parser.parse_args(argv[:len(argv) - len(command) - 1] if "--" in argv else argv)
+
+    certs = args.certs or os.path.join(os.environ.get("LANQI_BINARY_DIR", "."), "test-ca")
+    if not os.path.isfile(os.path.join(certs, "server.pem")):
+        sys.exit("test_server: no certificates in %s; they are made by tests/support/make-test-ca "
+                 "when the Wine prefix is set up" % certs)
+    own_state = args.state is None
+    state_dir = args.state or tempfile.mkdtemp(prefix="lanqi-test-server-")
+    state = State(state_dir)
+    docroot = os.path.abspath(args.docroot) if args.docroot else None
+
+    ports = {}
+    everything = []
+    for name, port, handler, tls in (
+            ("http", args.http_port, ScenarioHandler, None),
+            ("https", args.https_port, ScenarioHandler, tls_context(certs, "")),
+            ("untrusted", args.untrusted_port, ScenarioHandler, tls_context(certs, "untrusted-")),
+            ("proxy", args.proxy_port, ProxyHandler, None)):
+        ports[name], servers = start(name, port, handler, state, tls, docroot)
+        everything += servers
+
+    env = dict(os.environ)
+    env["LANQI_TEST_HTTP_PORT"] = str(ports["http"])
+    env["LANQI_TEST_HTTPS_PORT"] = str(ports["https"])
+    env["LANQI_TEST_UNTRUSTED_PORT"] = str(ports["untrusted"])
+    env["LANQI_TEST_PROXY_PORT"] = str(ports["proxy"])
+    env["LANQI_TEST_SERVER_STATE"] = state_dir
+
+    status = 0
+    try:
+        if args.mode == "serve":
+            for name in ("http", "https", "untrusted", "proxy"):
+                print("%s %d" % (name, ports[name]), flush=True)
+            print("state %s" % state_dir, flush=True)
+            signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+            try:
+                while True:
+                    time.sleep(3600)
+            except KeyboardInterrupt:
+                pass
+        else:
+            if not command:
+                parser.error("run needs a command after --")
+            status = subprocess.call(command, env=env)
+    finally:
+        for s in everything:
+            s.shutdown()
+            s.server_close()
+        if own_state and args.mode == "run":
+            shutil.rmtree(state_dir, ignore_errors=True)
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+    main()
