@@ -12,6 +12,8 @@ if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/tests/support/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+  # Runs the test servers (tests/support/test_server.py); standard library only.
+  find_program(LANQI_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 else()
   find_package(GTest REQUIRED)
   include(GoogleTest)
@@ -20,12 +22,15 @@ else()
 endif()
 
 # lanqi_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
-#                [PORTABLE] [WINDOWS_ONLY] [TIMEOUT <s>])
+#                [PORTABLE] [WINDOWS_ONLY] [SERVER] [TIMEOUT <s>])
 # PORTABLE tests build for the host (label native) and for Windows (label wine).
 # Other tests build only for Windows. On Windows one ctest entry runs the whole
 # program: every Wine start costs about a second.
+# SERVER (Windows only) runs the program under tests/support/test_server.py,
+# which starts the HTTP/HTTPS test servers on the loopback interface for the
+# length of the run and passes their ports in the environment.
 function(lanqi_add_test name)
-  cmake_parse_arguments(T "PORTABLE" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "PORTABLE;SERVER" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT WIN32 AND NOT T_PORTABLE)
     return()
   endif()
@@ -36,7 +41,14 @@ function(lanqi_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} lanqi_gtest)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(WIN32)
-    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    if(T_SERVER)
+      add_test(NAME ${name}
+        COMMAND ${LANQI_PYTHON} ${PROJECT_SOURCE_DIR}/tests/support/test_server.py run
+                --certs ${CMAKE_BINARY_DIR}/test-ca
+                -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> --gtest_color=no)
+    else()
+      add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    endif()
     set_tests_properties(${name} PROPERTIES LABELS "wine;${T_LABELS}" TIMEOUT ${T_TIMEOUT}
       ENVIRONMENT "LANQI_SOURCE_DIR=${PROJECT_SOURCE_DIR};LANQI_BINARY_DIR=${CMAKE_BINARY_DIR}")
   else()

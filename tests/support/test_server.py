@@ -25,6 +25,8 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   /status/CODE[/SIZE]            that status with a body of SIZE bytes
   /redirect/N/REST               302 to /redirect/N-1/REST; N = 0 serves /REST
   /drop/SIZE/SENT                declares SIZE, sends SENT bytes, resets
+  /drop-for/KINDS/SIZE/SENT      the same for the client kinds in the comma
+                                 list KINDS; /file/SIZE for the others
   /drip/SIZE/CHUNK/MS            declares SIZE, sends CHUNK bytes every MS ms
   /only/KINDS/REST               503 unless the client kind is in the comma
                                  list KINDS, else /REST
@@ -38,7 +40,8 @@ Client kinds, from the User-Agent: "curl" (none, or curl/...), "winhttp"
 
 State folder:
   requests.log   one line per event: "SEQ SERVER accept", "SEQ SERVER refused",
-                 "SEQ SERVER KIND METHOD PATH BODYLEN [gzip]",
+                 "SEQ SERVER KIND METHOD PATH BODYLEN [gzip] [type=CONTENT-TYPE]"
+                 (type= for POST only),
                  "SEQ proxy carried METHOD URL"
   refuse         write a number N: the next N connections to any server are
                  reset as soon as they are accepted
@@ -190,6 +193,8 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         path = urllib.parse.urlsplit(self.path).path
         accepts_gzip = "gzip" in (self.headers.get("Accept-Encoding") or "")
         note = " gzip" if path.startswith("/gzip/") and accepts_gzip else ""
+        if self.command == "POST":
+            note += " type=%s" % (self.headers.get("Content-Type") or "")
         self.server.state.record(
             "%s %s %s %s %d%s" % (self.server.name, kind, self.command, self.path, len(body), note),
             body if self.command == "POST" else None)
@@ -231,6 +236,11 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
             self.send_chunked(pattern_bytes(0, int(args[0])))
         elif head == "drop":
             self.send_dropped(int(args[0]), int(args[1]))
+        elif head == "drop-for":
+            if kind in args[0].split(","):
+                self.send_dropped(int(args[1]), int(args[2]))
+            else:
+                self.send_body(200, pattern_bytes(0, int(args[1])))
         elif head == "drip":
             self.send_dripping(int(args[0]), int(args[1]), int(args[2]))
         elif head == "reply":
@@ -418,9 +428,8 @@ def main():
     args = parser.parse_args(argv[:len(argv) - len(command) - 1] if "--" in argv else argv)
 
     certs = args.certs or os.path.join(os.environ.get("LANQI_BINARY_DIR", "."), "test-ca")
-    if not os.path.isfile(os.path.join(certs, "server.pem")):
-        sys.exit("test_server: no certificates in %s; they are made by tests/support/make-test-ca "
-                 "when the Wine prefix is set up" % certs)
+    # Normally made already by the Wine prefix hook that installs the CA.
+    subprocess.check_call([os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-test-ca"), certs])
     own_state = args.state is None
     state_dir = args.state or tempfile.mkdtemp(prefix="lanqi-test-server-")
     state = State(state_dir)

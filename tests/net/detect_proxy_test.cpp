@@ -1,0 +1,177 @@
+// DetectProxy with manual Internet settings written into the prefix, and a
+// WinHTTP download through the test proxy. Runs alone: the settings are the
+// whole prefix's.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "net/detect_proxy.h"
+#include "net/winhttp_download.h"
+#include "sys/handles.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_server_client.h"
+#include "tests/support/win_temp_dir.h"
+
+namespace {
+
+using testing_support::TestServer;
+
+const auto* const kLogFile = ::testing::AddGlobalTestEnvironment(new testing_support::OwnLogFile(L"net_proxy_test"));
+
+constexpr wchar_t kConnectionsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
+constexpr wchar_t kSettingsValue[] = L"DefaultConnectionSettings";
+
+// Flags of the stored connection settings.
+constexpr DWORD kDirect = 0x1;
+constexpr DWORD kUseProxy = 0x2;
+constexpr DWORD kUseScript = 0x4;
+
+// The current user's connection settings as the Internet control panel stores
+// them; the value that was there before is put back at the end.
+class InternetSettings {
+ public:
+  InternetSettings() {
+    ::RegCreateKeyExW(HKEY_CURRENT_USER, kConnectionsKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, key_.put(),
+                      nullptr);
+    DWORD size = 0;
+    hadValue_ = ::RegQueryValueExW(key_.get(), kSettingsValue, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    if (hadValue_) {
+      saved_.resize(size);
+      ::RegQueryValueExW(key_.get(), kSettingsValue, nullptr, nullptr, saved_.data(), &size);
+    }
+  }
+  ~InternetSettings() {
+    if (hadValue_) {
+      ::RegSetValueExW(key_.get(), kSettingsValue, 0, REG_BINARY, saved_.data(), static_cast<DWORD>(saved_.size()));
+    } else {
+      ::RegDeleteValueW(key_.get(), kSettingsValue);
+    }
+  }
+
+  void Set(DWORD flags, const std::string& proxy, const std::string& bypass, const std::string& script) {
+    std::vector<BYTE> blob;
+    auto put32 = [&blob](DWORD v) {
+      const BYTE* p = reinterpret_cast<const BYTE*>(&v);
+      blob.insert(blob.end(), p, p + sizeof(v));
+    };
+    auto putText = [&](const std::string& text) {
+      put32(static_cast<DWORD>(text.size()));
+      blob.insert(blob.end(), text.begin(), text.end());
+    };
+    put32(0x46);  // version of the layout
+    put32(++counter_);
+    put32(flags);
+    putText(proxy);
+    putText(bypass);
+    putText(script);
+    blob.resize(blob.size() + 32, 0);
+    ASSERT_EQ(::RegSetValueExW(key_.get(), kSettingsValue, 0, REG_BINARY, blob.data(), static_cast<DWORD>(blob.size())),
+              ERROR_SUCCESS);
+  }
+
+ private:
+  sys::UniqueRegKey key_;
+  bool hadValue_ = false;
+  std::vector<BYTE> saved_;
+  DWORD counter_ = 100;
+};
+
+class DetectProxyTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server_.available()) << "run through tests/support/test_server.py"; }
+
+  TestServer server_;
+  InternetSettings settings_;
+};
+
+TEST_F(DetectProxyTest, ManualSettingsGiveTheirKind) {
+  const std::string proxy = server_.ProxyAddress();
+  struct Case {
+    const char* name;
+    DWORD flags;
+    std::string setting;
+    std::string bypassSetting;
+    int kind;
+    std::string proxy;
+    std::string bypass;
+  };
+  const Case cases[] = {
+      {"per-scheme list", kDirect | kUseProxy, "http=" + proxy + ";https=127.0.0.1:9", "", 2, proxy, ""},
+      {"one proxy with bypass", kDirect | kUseProxy, proxy, "<local>;*.example", 2, proxy, "<local>;*.example"},
+      {"socks only", kDirect | kUseProxy, "socks=127.0.0.1:1080", "", 5, "127.0.0.1:1080", ""},
+      {"none", kDirect, "", "", 0, "", ""},
+  };
+  const std::wstring url = server_.HttpUrl(L"/file/10");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings_.Set(c.flags, c.setting, c.bypassSetting, "");
+    int kind = -7;
+    std::string proxyText;
+    std::string bypassText;
+    EXPECT_EQ(DetectProxy(url, kind, proxyText, bypassText), c.kind);
+    EXPECT_EQ(kind, c.kind);
+    EXPECT_EQ(proxyText, c.proxy);
+    EXPECT_EQ(bypassText, c.bypass);
+  }
+}
+
+TEST_F(DetectProxyTest, WinHttpDownloadGoesThroughTheManualProxy) {
+  struct Case {
+    const char* name;
+    std::string setting;
+    bool throughProxy;
+  };
+  const Case cases[] = {
+      {"per-scheme list", "http=" + server_.ProxyAddress() + ";https=127.0.0.1:9", true},
+      {"socks only: no proxy on the session", "socks=127.0.0.1:9", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings_.Set(kDirect | kUseProxy, c.setting, "", "");
+    testing_support::WinTempDir temp;
+    const std::size_t mark = server_.Mark();
+    const std::wstring url = L"http://localhost:" + std::to_wstring(server_.httpPort()) + L"/file/4000";
+    std::string code;
+    std::wstring message;
+    volatile float progress = 0;
+    ASSERT_EQ(WinHTTP_DowndLoadFile(code, message, url, temp.Child(L"t.bin"), nullptr, &progress), 1);
+    std::string bytes;
+    testing_support::ReadWholeFile(temp.Child(L"t.bin"), bytes);
+    EXPECT_TRUE(bytes == TestServer::Pattern(0, 4000));
+    const std::string carried = "proxy carried GET http://localhost:" + std::to_string(server_.httpPort()) + "/file/4000";
+    EXPECT_EQ(server_.EventsWith(mark, carried).size(), c.throughProxy ? 1u : 0u);
+    EXPECT_EQ(server_.EventsWith(mark, "winhttp GET /file/4000").size(), 1u);
+  }
+}
+
+TEST_F(DetectProxyTest, AutomaticConfigurationScript) {
+  struct Case {
+    const char* name;
+    std::string script;
+    int result;
+    int kind;
+    std::string proxy;
+  };
+  const Case cases[] = {
+      {"script names a proxy", "function FindProxyForURL(url, host) { return \"PROXY 127.0.0.1:3128\"; }", 1, 1,
+       "127.0.0.1:3128"},
+      {"script says direct", "function FindProxyForURL(url, host) { return \"DIRECT\"; }", -1, -7, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.SetReply("proxy.pac", c.script);
+    settings_.Set(kDirect | kUseScript, "", "", "http://127.0.0.1:" + std::to_string(server_.httpPort()) +
+                                                    "/reply/proxy.pac");
+    int kind = -7;
+    std::string proxyText;
+    std::string bypassText;
+    EXPECT_EQ(DetectProxy(server_.HttpUrl(L"/file/10"), kind, proxyText, bypassText), c.result);
+    EXPECT_EQ(kind, c.kind);
+    EXPECT_EQ(proxyText, c.proxy);
+  }
+}
+
+}  // namespace

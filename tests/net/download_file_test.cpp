@@ -1,0 +1,188 @@
+// The whole chain: which transports run, in which order, with which log lines,
+// and how cancellation ends it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "net/download_file.h"
+#include "net/transfer_messages.h"
+#include "tests/net/download_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace net_test {
+namespace {
+
+using testing_support::LogCapture;
+using testing_support::TestServer;
+
+class DownloadFileTest : public DownloadTest {
+ protected:
+  // Requests the server saw after mark from one client kind.
+  std::size_t RequestsBy(std::size_t mark, const char* kind) const {
+    return server_.EventsWith(mark, std::string(" ") + kind + " GET ").size();
+  }
+};
+
+TEST_F(DownloadFileTest, CurlSuccessEndsTheChain) {
+  LogCapture log;
+  const std::size_t mark = server_.Mark();
+  std::string code = "keep";
+  std::wstring message = L"keep";
+  volatile int bWork = 1;
+  volatile float progress = 0;
+  const std::wstring url = server_.HttpsUrl(L"/file/100000");
+  ASSERT_EQ(DownloadFile(code, message, url, Target(), &bWork, &progress), 1);
+  EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 100000));
+  EXPECT_EQ(log.WideMessages(), std::vector<std::wstring>{net::CurlSucceededText(url)});
+  EXPECT_EQ(code, "keep");
+  EXPECT_EQ(message, L"keep");
+  EXPECT_EQ(RequestsBy(mark, "winhttp") + RequestsBy(mark, "moniker"), 0u);
+  EXPECT_EQ(g_dwDownloadTotal, 100000u);
+  EXPECT_EQ(listener_.Last(), 1.0f);
+}
+
+TEST_F(DownloadFileTest, NotFoundRunsAllThreeTransportsInOrder) {
+  LogCapture log;
+  const std::size_t mark = server_.Mark();
+  std::string code;
+  std::wstring message;
+  const std::wstring url = server_.HttpUrl(L"/status/404/10");
+  const std::wstring path = Target();
+  // No flag and no progress, as for update.cfg: nothing can cancel.
+  ASSERT_EQ(DownloadFile(code, message, url, path, nullptr, nullptr), 0);
+
+  EXPECT_EQ(code, "0");
+  EXPECT_EQ(message, net::CurlFailedText(0, 404, 0, url));
+  const auto messages = log.WideMessages();
+  ASSERT_EQ(messages.size(), 8u);
+  EXPECT_EQ(messages[0], message);
+  EXPECT_EQ(messages[1], net::SwitchToWinHttpText());
+  EXPECT_EQ(messages[2], net::CurlFromText(path, url));
+  EXPECT_EQ(messages[3], net::WinHttpFromText(path, url));
+  EXPECT_EQ(messages[4].rfind(L"下载文件 " + url + L" 失败,getLastError()=", 0), 0u);
+  EXPECT_EQ(messages[5], net::SwitchToMonikerText());
+  EXPECT_EQ(messages[6], net::WinHttpFromText(path, url));
+  EXPECT_EQ(messages[7].rfind(L"下载文件 " + url + L"?skq=", 0), 0u);
+
+  const auto requests = server_.EventsWith(mark, " GET ");
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_NE(requests[0].find(" curl GET /status/404/10 "), std::string::npos);
+  EXPECT_NE(requests[1].find(" winhttp GET /status/404/10 "), std::string::npos);
+  EXPECT_NE(requests[2].find(" moniker GET /status/404/10?skq="), std::string::npos);
+}
+
+TEST_F(DownloadFileTest, NextTransportStartsOverAfterADroppedConnection) {
+  LogCapture log;
+  std::string code;
+  std::wstring message;
+  volatile float progress = 0;
+  const std::wstring url = server_.HttpUrl(L"/drop-for/curl/300000/100000");
+  ASSERT_EQ(DownloadFile(code, message, url, Target(), nullptr, &progress), 1);
+  EXPECT_EQ(code, "18");  // CURLE_PARTIAL_FILE
+  EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 300000)) << "the file was not started over";
+  EXPECT_TRUE(log.Has(net::WinHttpSucceededText(url)));
+}
+
+TEST_F(DownloadFileTest, RefusedConnectionFallsThroughToWinHttp) {
+  LogCapture log;
+  const std::size_t mark = server_.Mark();
+  server_.RefuseNext(1);
+  std::string code;
+  std::wstring message;
+  const std::wstring url = server_.HttpUrl(L"/file/5000");
+  ASSERT_EQ(DownloadFile(code, message, url, Target(), nullptr, nullptr), 1);
+  EXPECT_NE(code, "0");
+  EXPECT_EQ(server_.EventsWith(mark, "http refused").size(), 1u);
+  EXPECT_TRUE(log.Has(net::WinHttpSucceededText(url)));
+  EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 5000));
+}
+
+TEST_F(DownloadFileTest, UntrustedCertificateIsRefusedByEveryTransport) {
+  LogCapture log;
+  const std::size_t mark = server_.Mark();
+  std::string code;
+  std::wstring message;
+  volatile int bWork = 1;
+  volatile float progress = 0;
+  const std::wstring url = server_.UntrustedUrl(L"/file/1000");
+  ASSERT_EQ(DownloadFile(code, message, url, Target(), &bWork, &progress), 0);
+  EXPECT_EQ(code, "60");  // CURLE_PEER_FAILED_VERIFICATION
+  EXPECT_TRUE(ReadTarget().empty());
+  EXPECT_EQ(progress, 0.0f);
+  EXPECT_EQ(log.IndexOf(net::SwitchToMonikerText()), 5);
+  EXPECT_EQ(server_.EventsWith(mark, " GET ").size(), 0u) << "no request went over an untrusted connection";
+  EXPECT_GE(server_.EventsWith(mark, "untrusted handshake-failed").size(), 3u);
+}
+
+TEST_F(DownloadFileTest, FlagAlreadyZeroStopsCurlAtOnce) {
+  LogCapture log;
+  const std::size_t mark = server_.Mark();
+  std::string code;
+  std::wstring message;
+  volatile int bWork = 0;
+  const std::wstring url = server_.HttpUrl(L"/drip/4000000/2000/20");
+  ASSERT_EQ(DownloadFile(code, message, url, Target(), &bWork, nullptr), 0);
+  EXPECT_EQ(code, "42");  // CURLE_ABORTED_BY_CALLBACK
+  EXPECT_EQ(log.WideMessages().back(), net::CancelledText(url));
+  EXPECT_EQ(RequestsBy(mark, "winhttp") + RequestsBy(mark, "moniker"), 0u);
+}
+
+// Cancellation in the middle of each transport: the server drips for about a
+// minute; the flag goes to 0 once progress shows and the chain must end
+// without the file and without asking the next transport.
+struct CancelCase {
+  Transport transport;
+  const wchar_t* path;
+  const char* laterKinds;  // kinds that must not be asked after the cancel
+};
+
+TEST_F(DownloadFileTest, CancelStopsEachTransportMidTransfer) {
+  constexpr std::size_t kTotal = 4000000;
+  const CancelCase cases[] = {
+      {Transport::kCurl, L"/drip/4000000/4000/40", "winhttp"},
+      {Transport::kWinHttp, L"/only/winhttp,moniker/drip/4000000/4000/40", "moniker"},
+      {Transport::kMoniker, L"/only/moniker/drip/4000000/4000/40", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TransportName(c.transport));
+    LogCapture log;
+    const std::size_t mark = server_.Mark();
+    testing_support::WinTempDir folder;
+    const std::wstring path = folder.Child(L"target.bin");
+    const std::wstring url = server_.HttpUrl(c.path);
+    std::string code;
+    std::wstring message;
+    volatile int bWork = 1;
+    volatile float progress = 0;
+    int result = -1;
+    std::thread download([&] { result = DownloadFile(code, message, url, path, &bWork, &progress); });
+    // Progress shows once bytes flow through the transport under test: curl
+    // reports to the listener, the other two into the progress value.
+    if (c.transport == Transport::kCurl) {
+      while (listener_.Last() == 0.0f) ::Sleep(10);
+    } else {
+      while (progress == 0.0f) ::Sleep(10);
+    }
+    bWork = 0;
+    download.join();
+
+    EXPECT_EQ(result, 0);
+    std::string bytes;
+    testing_support::ReadWholeFile(path, bytes);
+    EXPECT_LT(bytes.size(), kTotal) << "the transfer ran to its end";
+    if (c.laterKinds) {
+      EXPECT_EQ(log.WideMessages().back(), net::CancelledText(url));
+      EXPECT_EQ(RequestsBy(mark, c.laterKinds), 0u);
+    } else {
+      EXPECT_NE(log.WideMessages().back().find(L"HRESULT=0x80004004"), std::wstring::npos);  // E_ABORT
+    }
+    EXPECT_EQ(RequestsBy(mark, TransportName(c.transport)), 1u);
+    if (c.transport == Transport::kCurl) EXPECT_EQ(code, "42");
+    listener_.SetProgress(0);
+  }
+}
+
+}  // namespace
+}  // namespace net_test

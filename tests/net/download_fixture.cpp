@@ -1,0 +1,65 @@
+#include "tests/net/download_fixture.h"
+
+#include "net/curl_download.h"
+#include "net/download_file.h"
+#include "net/winhttp_download.h"
+#include "tests/support/log_capture.h"
+
+namespace net_test {
+
+const auto* const kLogFile =
+    ::testing::AddGlobalTestEnvironment(new testing_support::OwnLogFile(L"net_download_test"));
+
+const char* TransportName(Transport transport) {
+  switch (transport) {
+    case Transport::kCurl:
+      return "curl";
+    case Transport::kWinHttp:
+      return "winhttp";
+    case Transport::kMoniker:
+      return "moniker";
+  }
+  return "?";
+}
+
+int RunTransport(Transport transport, std::string& code, std::wstring& message, const std::wstring& url,
+                 const std::wstring& path, volatile int* bWork, volatile float* progress) {
+  switch (transport) {
+    case Transport::kCurl:
+      return DownloadFileByCurl(code, message, url, path, bWork);
+    case Transport::kWinHttp:
+      return WinHTTP_DowndLoadFile(code, message, url, path, bWork, progress);
+    case Transport::kMoniker:
+      return DownloadFileByMoniker(url, path, bWork, progress);
+  }
+  return -1;
+}
+
+void RecordingListener::SetProgress(float fraction) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  values_.push_back(fraction);
+  last_ = fraction;
+}
+
+std::vector<float> RecordingListener::Values() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return values_;
+}
+
+void DownloadTest::SetUp() {
+  ASSERT_TRUE(server_.available()) << "run through tests/support/test_server.py";
+  g_dwDownloadTotal = 0;
+  g_pLibCurlCallBack = &listener_;
+}
+
+void DownloadTest::TearDown() { g_pLibCurlCallBack = nullptr; }
+
+std::string DownloadTest::ReadTarget() const {
+  std::string bytes;
+  testing_support::ReadWholeFile(Target(), bytes);
+  return bytes;
+}
+
+bool DownloadTest::TargetExists() const { return testing_support::PathExists(Target()); }
+
+}  // namespace net_test

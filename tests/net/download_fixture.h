@@ -1,0 +1,52 @@
+// Shared pieces of the download tests: the transports by name, a progress
+// listener that records what it is told, and a fixture with a target folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "net/download_progress.h"
+#include "tests/support/test_server_client.h"
+#include "tests/support/win_temp_dir.h"
+
+namespace net_test {
+
+enum class Transport { kCurl, kWinHttp, kMoniker };
+const char* TransportName(Transport transport);
+
+// Runs one transport the way DownloadFile would.
+int RunTransport(Transport transport, std::string& code, std::wstring& message, const std::wstring& url,
+                 const std::wstring& path, volatile int* bWork, volatile float* progress);
+
+class RecordingListener : public LibCurlCallBack {
+ public:
+  void SetProgress(float fraction) override;
+  std::vector<float> Values() const;
+  float Last() const { return last_.load(); }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<float> values_;
+  std::atomic<float> last_{0};
+};
+
+class DownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A target whose folders do not exist yet.
+  std::wstring Target() const { return temp_.Child(L"sub\\dir\\target.bin"); }
+  std::string ReadTarget() const;
+  bool TargetExists() const;
+
+  testing_support::TestServer server_;
+  testing_support::WinTempDir temp_;
+  RecordingListener listener_;
+};
+
+}  // namespace net_test

@@ -1,0 +1,237 @@
+// Each transport on its own against the test servers: what it returns, what
+// it leaves on disk and what it tells the caller.
+#include <gtest/gtest.h>
+
+#include "net/download_file.h"
+#include "sys/text_codec.h"
+#include "tests/net/download_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace net_test {
+namespace {
+
+using testing_support::TestServer;
+
+enum class Server { kHttp, kHttps, kUntrusted };
+enum class Left {
+  kComplete,  // the whole body of `size` pattern bytes
+  kPartial,   // some bytes, fewer than `size`
+  kEmpty,     // an empty file
+  kNothing,   // no file at all
+  kAnything,  // not checked
+};
+
+struct TransportCase {
+  const char* name;
+  Transport transport;
+  Server server;
+  const wchar_t* path;
+  bool withProgress;
+  int result;
+  Left left;
+  std::size_t size;
+  const char* code;  // expected code text; null: not checked
+};
+
+constexpr Transport kCurl = Transport::kCurl;
+constexpr Transport kWinHttp = Transport::kWinHttp;
+constexpr Transport kMoniker = Transport::kMoniker;
+constexpr Server kHttp = Server::kHttp;
+constexpr Server kHttps = Server::kHttps;
+constexpr Server kUntrusted = Server::kUntrusted;
+
+const TransportCase kCases[] = {
+    {"curl 200 with length", kCurl, kHttp, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
+    {"curl https", kCurl, kHttps, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
+    {"curl chunked", kCurl, kHttp, L"/chunked/100000", true, 1, Left::kComplete, 100000, "keep"},
+    {"curl empty body", kCurl, kHttp, L"/file/0", true, 1, Left::kEmpty, 0, "keep"},
+    {"curl 404", kCurl, kHttp, L"/status/404/10", true, 0, Left::kAnything, 0, "0"},
+    {"curl 500", kCurl, kHttp, L"/status/500/10", true, 0, Left::kAnything, 0, "0"},
+    {"curl 5 redirects", kCurl, kHttp, L"/redirect/5/file/1000", true, 1, Left::kComplete, 1000, "keep"},
+    {"curl 6th redirect refused", kCurl, kHttp, L"/redirect/6/file/1000", true, 0, Left::kAnything, 0, "47"},
+    {"curl gzip decoded", kCurl, kHttp, L"/gzip/100000", true, 1, Left::kComplete, 100000, "keep"},
+    {"curl dropped mid-body", kCurl, kHttp, L"/drop/100000/5000", true, 0, Left::kPartial, 100000, "18"},
+    {"curl untrusted certificate", kCurl, kUntrusted, L"/file/1000", true, 0, Left::kEmpty, 0, "60"},
+
+    {"winhttp 200 with length", kWinHttp, kHttp, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
+    {"winhttp https", kWinHttp, kHttps, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
+    {"winhttp chunked with progress", kWinHttp, kHttp, L"/chunked/100000", true, 0, Left::kNothing, 0, nullptr},
+    {"winhttp chunked without progress", kWinHttp, kHttp, L"/chunked/100000", false, 1, Left::kComplete, 100000,
+     "keep"},
+    {"winhttp empty body", kWinHttp, kHttp, L"/file/0", true, 0, Left::kEmpty, 0, nullptr},
+    {"winhttp 404", kWinHttp, kHttp, L"/status/404/10", true, 0, Left::kNothing, 0, "404"},
+    {"winhttp 6 redirects", kWinHttp, kHttp, L"/redirect/6/file/1000", true, 1, Left::kComplete, 1000, "keep"},
+    {"winhttp dropped mid-body", kWinHttp, kHttp, L"/drop/100000/5000", true, 0, Left::kPartial, 100000, nullptr},
+    {"winhttp untrusted certificate", kWinHttp, kUntrusted, L"/file/1000", true, 0, Left::kNothing, 0, nullptr},
+
+    {"moniker 200 with length", kMoniker, kHttp, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
+    {"moniker https", kMoniker, kHttps, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
+    {"moniker chunked", kMoniker, kHttp, L"/chunked/100000", true, 1, Left::kComplete, 100000, "keep"},
+    {"moniker 404", kMoniker, kHttp, L"/status/404/10", true, 0, Left::kNothing, 0, "keep"},
+    {"moniker untrusted certificate", kMoniker, kUntrusted, L"/file/1000", true, 0, Left::kNothing, 0, "keep"},
+};
+
+std::wstring UrlOf(const TestServer& server, Server which, const wchar_t* path) {
+  switch (which) {
+    case Server::kHttp:
+      return server.HttpUrl(path);
+    case Server::kHttps:
+      return server.HttpsUrl(path);
+    case Server::kUntrusted:
+      return server.UntrustedUrl(path);
+  }
+  return std::wstring();
+}
+
+class TransportTest : public DownloadTest {};
+
+TEST_F(TransportTest, ScenarioTable) {
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    testing_support::WinTempDir folder;
+    const std::wstring path = folder.Child(L"a\\b\\target.bin");
+    std::string code = "keep";
+    std::wstring message = L"keep";
+    volatile float progress = 0;
+    volatile int bWork = 1;
+    const std::wstring url = UrlOf(server_, c.server, c.path);
+
+    EXPECT_EQ(RunTransport(c.transport, code, message, url, path, &bWork, c.withProgress ? &progress : nullptr),
+              c.result);
+
+    std::string bytes;
+    const bool exists = testing_support::ReadWholeFile(path, bytes);
+    switch (c.left) {
+      case Left::kComplete:
+        EXPECT_TRUE(exists);
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_TRUE(bytes == TestServer::Pattern(0, c.size)) << "content differs";
+        break;
+      case Left::kPartial:
+        EXPECT_TRUE(exists);
+        EXPECT_GT(bytes.size(), 0u);
+        EXPECT_LT(bytes.size(), c.size);
+        EXPECT_TRUE(bytes == TestServer::Pattern(0, bytes.size())) << "content differs";
+        break;
+      case Left::kEmpty:
+        EXPECT_TRUE(exists);
+        EXPECT_EQ(bytes.size(), 0u);
+        break;
+      case Left::kNothing:
+        EXPECT_FALSE(exists);
+        break;
+      case Left::kAnything:
+        break;
+    }
+    if (c.code) EXPECT_EQ(code, c.code);
+    if (c.result == 1) EXPECT_EQ(message, L"keep");  // out texts are written only on failure
+    if (c.result == 1 && c.withProgress && c.transport != kCurl && c.size > 0) EXPECT_EQ(progress, 1.0f);
+  }
+}
+
+TEST_F(TransportTest, CurlReportsProgressOnlyWithAKnownTotal) {
+  std::string code;
+  std::wstring message;
+  ASSERT_EQ(DownloadFileByCurl(code, message, server_.HttpUrl(L"/file/300000"), Target(), nullptr), 1);
+  const std::vector<float> withLength = listener_.Values();
+  ASSERT_FALSE(withLength.empty());
+  for (const float f : withLength) {
+    EXPECT_GE(f, 0.0f);
+    EXPECT_LE(f, 1.0f);
+  }
+  EXPECT_EQ(withLength.back(), 1.0f);
+  EXPECT_EQ(g_dwDownloadTotal, 300000u);
+
+  const std::size_t before = listener_.Values().size();
+  ASSERT_EQ(DownloadFileByCurl(code, message, server_.HttpUrl(L"/chunked/300000"), Target(), nullptr), 1);
+  EXPECT_EQ(listener_.Values().size(), before) << "no fraction without a total";
+  EXPECT_EQ(g_dwDownloadTotal, 0u);
+}
+
+TEST_F(TransportTest, CurlFailureTextsAndLogLine) {
+  testing_support::LogCapture log;
+  std::string code;
+  std::wstring message;
+  const std::wstring url = server_.HttpUrl(L"/status/404/10");
+  volatile int bWork = 1;
+  ASSERT_EQ(DownloadFileByCurl(code, message, url, Target(), &bWork), 0);
+  EXPECT_EQ(code, "0");
+  EXPECT_EQ(message, L"文件下载失败[curl_code=0, http_code_=404, bWork=1],\r\n url: " + url + L" ");
+  EXPECT_TRUE(log.Has(message));
+}
+
+TEST_F(TransportTest, CurlFailsWhenTheFileCannotBeOpened) {
+  // The target is an existing folder: nothing can open it as a file.
+  ASSERT_TRUE(EnsureParentDirectory(Target() + L"\\x"));
+  const std::size_t mark = server_.Mark();
+  std::string code;
+  std::wstring message;
+  EXPECT_EQ(DownloadFileByCurl(code, message, server_.HttpUrl(L"/file/10"), Target(), nullptr), 0);
+  EXPECT_EQ(code, "93");
+  EXPECT_TRUE(server_.EventsWith(mark, "GET").empty()) << "nothing is asked for without a file";
+}
+
+TEST_F(TransportTest, GzipIsAskedForAndDecodedByCurl) {
+  const std::size_t mark = server_.Mark();
+  std::string code;
+  std::wstring message;
+  ASSERT_EQ(DownloadFileByCurl(code, message, server_.HttpUrl(L"/gzip/200000"), Target(), nullptr), 1);
+  EXPECT_EQ(server_.EventsWith(mark, "curl GET /gzip/200000 0 gzip").size(), 1u);
+  EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 200000));
+}
+
+TEST_F(TransportTest, WinHttpStoresTheDeclaredTotalAndSendsNoQuery) {
+  const std::size_t mark = server_.Mark();
+  std::string code;
+  std::wstring message;
+  volatile float progress = 0;
+  ASSERT_EQ(WinHTTP_DowndLoadFile(code, message, server_.HttpUrl(L"/file/70000?x=1&y=2"), Target(), nullptr,
+                                  &progress),
+            1);
+  EXPECT_EQ(g_dwDownloadTotal, 70000u);
+  EXPECT_EQ(server_.EventsWith(mark, "winhttp GET /file/70000 0").size(), 1u);
+  EXPECT_TRUE(server_.EventsWith(mark, "?x=1").empty());
+}
+
+TEST_F(TransportTest, WinHttpFailureTextAndLogLine) {
+  testing_support::LogCapture log;
+  std::string code;
+  std::wstring message;
+  const std::wstring url = server_.HttpUrl(L"/status/404/10");
+  volatile float progress = 0;
+  ASSERT_EQ(WinHTTP_DowndLoadFile(code, message, url, Target(), nullptr, &progress), 0);
+  EXPECT_EQ(code, "404");
+  EXPECT_EQ(message.rfind(L"下载文件 " + url + L" 失败,getLastError()=", 0), 0u) << WideToGbk(message.c_str());
+  EXPECT_NE(message.find(L",dwStatusCode=404,bResult=1,bWork=0"), std::wstring::npos) << WideToGbk(message.c_str());
+  EXPECT_TRUE(log.Has(L"DownLoadFile " + Target() + L" from " + url));
+  EXPECT_TRUE(log.Has(message));
+}
+
+TEST_F(TransportTest, MonikerAppendsTheTickCountQuery) {
+  testing_support::LogCapture log;
+  const std::size_t mark = server_.Mark();
+  const std::wstring url = server_.HttpUrl(L"/status/404/10");
+  ASSERT_EQ(DownloadFileByMoniker(url, Target(), nullptr, nullptr), 0);
+  const auto requests = server_.EventsWith(mark, " GET /status/404/10?skq=");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_NE(requests[0].find(" moniker "), std::string::npos);
+  // The log names the URL with its query and the result in hexadecimal.
+  const auto messages = log.WideMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind(L"下载文件 " + url + L"?skq=", 0), 0u) << WideToGbk(messages[0].c_str());
+  EXPECT_NE(messages[0].find(L" 失败,HRESULT=0x800"), std::wstring::npos) << WideToGbk(messages[0].c_str());
+}
+
+TEST_F(TransportTest, MonikerStopsWhenTheDirectoryCannotBeMade) {
+  testing_support::LogCapture log;
+  const std::size_t mark = server_.Mark();
+  // A file stands where a folder of the path would have to be.
+  ASSERT_TRUE(testing_support::WriteWholeFile(temp_.Child(L"blocker"), "x"));
+  const std::wstring path = temp_.Child(L"blocker\\sub\\target.bin");
+  EXPECT_EQ(DownloadFileByMoniker(server_.HttpUrl(L"/file/10"), path, nullptr, nullptr), 0);
+  EXPECT_TRUE(log.Has(L"文件路径创建失败：" + path));
+  EXPECT_TRUE(server_.EventsWith(mark, "GET").empty());
+}
+
+}  // namespace
+}  // namespace net_test
