@@ -1,8 +1,10 @@
 #include "net/curl_download.h"
 
+// curl.h brings winsock2.h, which must come before windows.h.
+#include "net/curl_handle.h"
+
 #include <windows.h>
 
-#include "net/curl_handle.h"
 #include "net/download_progress.h"
 #include "net/transfer_messages.h"
 #include "sys/public_function.h"

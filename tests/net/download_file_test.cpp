@@ -179,7 +179,9 @@ TEST_F(DownloadFileTest, CancelStopsEachTransportMidTransfer) {
       EXPECT_NE(log.WideMessages().back().find(L"HRESULT=0x80004004"), std::wstring::npos);  // E_ABORT
     }
     EXPECT_EQ(RequestsBy(mark, TransportName(c.transport)), 1u);
-    if (c.transport == Transport::kCurl) EXPECT_EQ(code, "42");
+    if (c.transport == Transport::kCurl) {
+      EXPECT_EQ(code, "42");
+    }
     listener_.SetProgress(0);
   }
 }

@@ -2,7 +2,9 @@
 // it leaves on disk and what it tells the caller.
 #include <gtest/gtest.h>
 
+#include "net/curl_download.h"
 #include "net/download_file.h"
+#include "net/winhttp_download.h"
 #include "sys/text_codec.h"
 #include "tests/net/download_fixture.h"
 #include "tests/support/log_capture.h"
@@ -123,9 +125,15 @@ TEST_F(TransportTest, ScenarioTable) {
       case Left::kAnything:
         break;
     }
-    if (c.code) EXPECT_EQ(code, c.code);
-    if (c.result == 1) EXPECT_EQ(message, L"keep");  // out texts are written only on failure
-    if (c.result == 1 && c.withProgress && c.transport != kCurl && c.size > 0) EXPECT_EQ(progress, 1.0f);
+    if (c.code) {
+      EXPECT_EQ(code, c.code);
+    }
+    if (c.result == 1) {
+      EXPECT_EQ(message, L"keep");  // out texts are written only on failure
+    }
+    if (c.result == 1 && c.withProgress && c.transport != kCurl && c.size > 0) {
+      EXPECT_EQ(progress, 1.0f);
+    }
   }
 }
 
