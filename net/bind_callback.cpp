@@ -2,9 +2,25 @@
 
 #include "net/download_progress.h"
 
-HRESULT STDMETHODCALLTYPE CBindCallback::QueryInterface(REFIID, void** object) {
-  if (object) *object = nullptr;  // a failed QueryInterface hands out nothing
+HRESULT STDMETHODCALLTYPE CBindCallback::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  if (::IsEqualIID(iid, IID_IHttpNegotiate)) {
+    *object = static_cast<IHttpNegotiate*>(this);
+    return S_OK;
+  }
+  *object = nullptr;  // a failed QueryInterface hands out nothing
   return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE CBindCallback::BeginningTransaction(LPCWSTR, LPCWSTR, DWORD, LPWSTR* additionalHeaders) {
+  if (additionalHeaders) *additionalHeaders = nullptr;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CBindCallback::OnResponse(DWORD responseCode, LPCWSTR, LPCWSTR, LPWSTR* additionalHeaders) {
+  if (additionalHeaders) *additionalHeaders = nullptr;
+  m_dwHttpStatus = responseCode;
+  return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CBindCallback::OnProgress(ULONG progress, ULONG maximum, ULONG, LPCWSTR) {

@@ -35,7 +35,10 @@ int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, vol
   // A fresh query each time keeps caches between here and the server out of the way.
   const std::wstring uncachedUrl = url + L"?skq=" + std::to_wstring(static_cast<int>(::GetTickCount()));
   CBindCallback callback(progress, bWork);
-  const HRESULT result = ::URLDownloadToFileW(nullptr, uncachedUrl.c_str(), path.c_str(), 0, &callback);
+  HRESULT result = ::URLDownloadToFileW(nullptr, uncachedUrl.c_str(), path.c_str(), 0,
+                                        static_cast<IBindStatusCallback*>(&callback));
+  // An error page saved as the file is no download.
+  if (result == S_OK && callback.HttpStatus() >= 400) result = INET_E_DOWNLOAD_FAILURE;
   if (result == S_OK) return 1;
   CPublicFunction::WriteLog(net::MonikerFailedText(uncachedUrl, result));
   return 0;

@@ -19,6 +19,7 @@
 
 namespace {
 
+constexpr wchar_t kUserAgent[] = L"A WinHTTP Example Program/1.0";
 constexpr DWORD kTimeoutMs = 10000;
 constexpr DWORD kUrlPartChars = 256;
 // The Content-Length value is read as text of at most 64 bytes.
@@ -30,19 +31,32 @@ struct Outcome {
   BOOL lastResult = FALSE;
 };
 
-void UseManualProxy(HINTERNET session, const std::wstring& url) {
+// The named proxy for url when the user's settings give a manual one (kind
+// 2); empty otherwise.
+struct NamedProxy {
+  std::wstring proxy;
+  std::wstring bypass;
+};
+NamedProxy ManualProxyFor(const std::wstring& url) {
   int kind = net::kProxyNone;
   std::string proxy;
   std::string bypass;
   DetectProxy(url, kind, proxy, bypass);
-  if (kind != net::kProxyManual) return;
-  std::wstring proxyName = net::LimitProxyName(net::WideFromUtf8(proxy).c_str());
-  std::wstring bypassList = net::LimitProxyName(net::WideFromUtf8(bypass).c_str());
-  WINHTTP_PROXY_INFO info = {};
-  info.dwAccessType = WINHTTP_ACCESS_TYPE_NAMED_PROXY;
-  info.lpszProxy = proxyName.data();
-  info.lpszProxyBypass = bypassList.empty() ? nullptr : bypassList.data();
-  ::WinHttpSetOption(session, WINHTTP_OPTION_PROXY, &info, sizeof(info));
+  if (kind != net::kProxyManual) return NamedProxy();
+  return {net::LimitProxyName(net::WideFromUtf8(proxy).c_str()), net::LimitProxyName(net::WideFromUtf8(bypass).c_str())};
+}
+
+// The session goes through the manual proxy when there is one. It is given to
+// WinHttpOpen rather than set afterwards: the same for Windows, and Wine
+// ignores WINHTTP_OPTION_PROXY.
+HINTERNET OpenSession(const std::wstring& url) {
+  const NamedProxy named = ManualProxyFor(url);
+  if (named.proxy.empty()) {
+    return ::WinHttpOpen(kUserAgent, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                         WINHTTP_NO_PROXY_BYPASS, 0);
+  }
+  return ::WinHttpOpen(kUserAgent, WINHTTP_ACCESS_TYPE_NAMED_PROXY, named.proxy.c_str(),
+                       named.bypass.empty() ? WINHTTP_NO_PROXY_BYPASS : named.bypass.c_str(), 0);
 }
 
 // The declared length, required when progress is reported.
@@ -98,11 +112,9 @@ bool Download(const std::wstring& url, const std::wstring& path, volatile int* b
   parts.dwExtraInfoLength = kUrlPartChars;
   if (!::WinHttpCrackUrl(url.c_str(), 0, 0, &parts)) return false;
 
-  net::UniqueInternet session(::WinHttpOpen(L"A WinHTTP Example Program/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                            WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  net::UniqueInternet session(OpenSession(url));
   if (!session) return false;
   ::WinHttpSetTimeouts(session.get(), kTimeoutMs, kTimeoutMs, kTimeoutMs, kTimeoutMs);
-  UseManualProxy(session.get(), url);
 
   net::UniqueInternet connection(::WinHttpConnect(session.get(), host, parts.nPort, 0));
   if (!connection) return false;

@@ -162,9 +162,11 @@ TEST_F(DetectProxyTest, AutomaticConfigurationScript) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server_.SetReply("proxy.pac", c.script);
-    settings_.Set(kDirect | kUseScript, "", "", "http://127.0.0.1:" + std::to_string(server_.httpPort()) +
-                                                    "/reply/proxy.pac");
+    // A script of its own name each time: the system keeps scripts it fetched.
+    const std::string name = "proxy" + std::to_string(&c - cases) + ".pac";
+    server_.SetReply(name, c.script);
+    settings_.Set(kDirect | kUseScript, "", "", "http://127.0.0.1:" + std::to_string(server_.httpPort()) + "/reply/" +
+                                                    name);
     int kind = -7;
     std::string proxyText;
     std::string bypassText;

@@ -113,7 +113,7 @@ TEST_F(DownloadFileTest, UntrustedCertificateIsRefusedByEveryTransport) {
   EXPECT_EQ(progress, 0.0f);
   EXPECT_EQ(log.IndexOf(net::SwitchToMonikerText()), 5);
   EXPECT_EQ(server_.EventsWith(mark, " GET ").size(), 0u) << "no request went over an untrusted connection";
-  EXPECT_GE(server_.EventsWith(mark, "untrusted handshake-failed").size(), 3u);
+  EXPECT_GE(server_.EventsWith(mark, "untrusted accept").size(), 3u) << "each transport tried";
 }
 
 TEST_F(DownloadFileTest, FlagAlreadyZeroStopsCurlAtOnce) {
