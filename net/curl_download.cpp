@@ -39,8 +39,9 @@ int OnTransferProgress(void* context, curl_off_t downloadTotal, curl_off_t downl
 constexpr int kFileOpenFailed = 93;
 constexpr long kTransferTimeoutSeconds = 5000;
 constexpr long kMaxRedirects = 5;
-// Fewer, larger writes: the default 16 KiB blocks cost a system call each.
-constexpr long kReceiveBufferBytes = 256 * 1024;
+// Fewer, larger socket reads and file writes than the 16 KiB defaults: each
+// one is a system call.
+constexpr long kReceiveBufferBytes = 1024 * 1024;
 constexpr std::size_t kFileBufferBytes = 256 * 1024;
 
 CURLcode Perform(CURL* curl, const std::string& url, CurlTransfer& transfer) {
