@@ -11,7 +11,7 @@
 #include "net/detect_proxy.h"
 #include "net/winhttp_download.h"
 #include "sys/handles.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_tail.h"
 #include "tests/support/test_server_client.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 using testing_support::TestServer;
 
-const auto* const kLogFile = ::testing::AddGlobalTestEnvironment(new testing_support::OwnLogFile(L"net_proxy_test"));
+const auto* const kLogFile = ::testing::AddGlobalTestEnvironment(new testing_support::PrivateLogEnvironment(L"net_proxy_test"));
 
 constexpr wchar_t kConnectionsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
 constexpr wchar_t kSettingsValue[] = L"DefaultConnectionSettings";

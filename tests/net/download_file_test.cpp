@@ -2,6 +2,7 @@
 // and how cancellation ends it.
 #include <windows.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -9,12 +10,14 @@
 #include "net/download_file.h"
 #include "net/transfer_messages.h"
 #include "tests/net/download_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_tail.h"
 
 namespace net_test {
 namespace {
 
-using testing_support::LogCapture;
+using testing_support::Gbk;
+using testing_support::LogTail;
+using testing::Contains;
 using testing_support::TestServer;
 
 class DownloadFileTest : public DownloadTest {
@@ -26,7 +29,7 @@ class DownloadFileTest : public DownloadTest {
 };
 
 TEST_F(DownloadFileTest, CurlSuccessEndsTheChain) {
-  LogCapture log;
+  LogTail log;
   const std::size_t mark = server_.Mark();
   std::string code = "keep";
   std::wstring message = L"keep";
@@ -35,7 +38,7 @@ TEST_F(DownloadFileTest, CurlSuccessEndsTheChain) {
   const std::wstring url = server_.HttpsUrl(L"/file/100000");
   ASSERT_EQ(DownloadFile(code, message, url, Target(), &bWork, &progress), 1);
   EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 100000));
-  EXPECT_EQ(log.WideMessages(), std::vector<std::wstring>{net::CurlSucceededText(url)});
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{Gbk(net::CurlSucceededText(url))});
   EXPECT_EQ(code, "keep");
   EXPECT_EQ(message, L"keep");
   EXPECT_EQ(RequestsBy(mark, "winhttp") + RequestsBy(mark, "moniker"), 0u);
@@ -44,7 +47,7 @@ TEST_F(DownloadFileTest, CurlSuccessEndsTheChain) {
 }
 
 TEST_F(DownloadFileTest, NotFoundRunsAllThreeTransportsInOrder) {
-  LogCapture log;
+  LogTail log;
   const std::size_t mark = server_.Mark();
   std::string code;
   std::wstring message;
@@ -55,16 +58,16 @@ TEST_F(DownloadFileTest, NotFoundRunsAllThreeTransportsInOrder) {
 
   EXPECT_EQ(code, "0");
   EXPECT_EQ(message, net::CurlFailedText(0, 404, 0, url));
-  const auto messages = log.WideMessages();
+  const auto messages = log.Lines();
   ASSERT_EQ(messages.size(), 8u);
-  EXPECT_EQ(messages[0], message);
-  EXPECT_EQ(messages[1], net::SwitchToWinHttpText());
-  EXPECT_EQ(messages[2], net::CurlFromText(path, url));
-  EXPECT_EQ(messages[3], net::WinHttpFromText(path, url));
-  EXPECT_EQ(messages[4].rfind(L"下载文件 " + url + L" 失败,getLastError()=", 0), 0u);
-  EXPECT_EQ(messages[5], net::SwitchToMonikerText());
-  EXPECT_EQ(messages[6], net::WinHttpFromText(path, url));
-  EXPECT_EQ(messages[7].rfind(L"下载文件 " + url + L"?skq=", 0), 0u);
+  EXPECT_EQ(messages[0], Gbk(message));
+  EXPECT_EQ(messages[1], Gbk(net::SwitchToWinHttpText()));
+  EXPECT_EQ(messages[2], Gbk(net::CurlFromText(path, url)));
+  EXPECT_EQ(messages[3], Gbk(net::WinHttpFromText(path, url)));
+  EXPECT_EQ(messages[4].rfind(Gbk(L"下载文件 " + url + L" 失败,getLastError()="), 0), 0u);
+  EXPECT_EQ(messages[5], Gbk(net::SwitchToMonikerText()));
+  EXPECT_EQ(messages[6], Gbk(net::WinHttpFromText(path, url)));
+  EXPECT_EQ(messages[7].rfind(Gbk(L"下载文件 " + url + L"?skq="), 0), 0u);
 
   const auto requests = server_.EventsWith(mark, " GET ");
   ASSERT_EQ(requests.size(), 3u);
@@ -74,7 +77,7 @@ TEST_F(DownloadFileTest, NotFoundRunsAllThreeTransportsInOrder) {
 }
 
 TEST_F(DownloadFileTest, NextTransportStartsOverAfterADroppedConnection) {
-  LogCapture log;
+  LogTail log;
   std::string code;
   std::wstring message;
   volatile float progress = 0;
@@ -82,11 +85,11 @@ TEST_F(DownloadFileTest, NextTransportStartsOverAfterADroppedConnection) {
   ASSERT_EQ(DownloadFile(code, message, url, Target(), nullptr, &progress), 1);
   EXPECT_EQ(code, "18");  // CURLE_PARTIAL_FILE
   EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 300000)) << "the file was not started over";
-  EXPECT_TRUE(log.Has(net::WinHttpSucceededText(url)));
+  EXPECT_THAT(log.Lines(), Contains(Gbk(net::WinHttpSucceededText(url))));
 }
 
 TEST_F(DownloadFileTest, RefusedConnectionFallsThroughToWinHttp) {
-  LogCapture log;
+  LogTail log;
   const std::size_t mark = server_.Mark();
   server_.RefuseNext(1);
   std::string code;
@@ -95,12 +98,12 @@ TEST_F(DownloadFileTest, RefusedConnectionFallsThroughToWinHttp) {
   ASSERT_EQ(DownloadFile(code, message, url, Target(), nullptr, nullptr), 1);
   EXPECT_NE(code, "0");
   EXPECT_EQ(server_.EventsWith(mark, "http refused").size(), 1u);
-  EXPECT_TRUE(log.Has(net::WinHttpSucceededText(url)));
+  EXPECT_THAT(log.Lines(), Contains(Gbk(net::WinHttpSucceededText(url))));
   EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 5000));
 }
 
 TEST_F(DownloadFileTest, UntrustedCertificateIsRefusedByEveryTransport) {
-  LogCapture log;
+  LogTail log;
   const std::size_t mark = server_.Mark();
   std::string code;
   std::wstring message;
@@ -111,13 +114,15 @@ TEST_F(DownloadFileTest, UntrustedCertificateIsRefusedByEveryTransport) {
   EXPECT_EQ(code, "60");  // CURLE_PEER_FAILED_VERIFICATION
   EXPECT_TRUE(ReadTarget().empty());
   EXPECT_EQ(progress, 0.0f);
-  EXPECT_EQ(log.IndexOf(net::SwitchToMonikerText()), 5);
+  const auto messages = log.Lines();
+  ASSERT_EQ(messages.size(), 8u);
+  EXPECT_EQ(messages[5], Gbk(net::SwitchToMonikerText()));
   EXPECT_EQ(server_.EventsWith(mark, " GET ").size(), 0u) << "no request went over an untrusted connection";
   EXPECT_GE(server_.EventsWith(mark, "untrusted accept").size(), 3u) << "each transport tried";
 }
 
 TEST_F(DownloadFileTest, FlagAlreadyZeroStopsCurlAtOnce) {
-  LogCapture log;
+  LogTail log;
   const std::size_t mark = server_.Mark();
   std::string code;
   std::wstring message;
@@ -125,7 +130,7 @@ TEST_F(DownloadFileTest, FlagAlreadyZeroStopsCurlAtOnce) {
   const std::wstring url = server_.HttpUrl(L"/drip/4000000/2000/20");
   ASSERT_EQ(DownloadFile(code, message, url, Target(), &bWork, nullptr), 0);
   EXPECT_EQ(code, "42");  // CURLE_ABORTED_BY_CALLBACK
-  EXPECT_EQ(log.WideMessages().back(), net::CancelledText(url));
+  EXPECT_EQ(log.Lines().back(), Gbk(net::CancelledText(url)));
   EXPECT_EQ(RequestsBy(mark, "winhttp") + RequestsBy(mark, "moniker"), 0u);
 }
 
@@ -147,7 +152,7 @@ TEST_F(DownloadFileTest, CancelStopsEachTransportMidTransfer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(TransportName(c.transport));
-    LogCapture log;
+    LogTail log;
     const std::size_t mark = server_.Mark();
     testing_support::WinTempDir folder;
     const std::wstring path = folder.Child(L"target.bin");
@@ -173,10 +178,10 @@ TEST_F(DownloadFileTest, CancelStopsEachTransportMidTransfer) {
     testing_support::ReadWholeFile(path, bytes);
     EXPECT_LT(bytes.size(), kTotal) << "the transfer ran to its end";
     if (c.laterKinds) {
-      EXPECT_EQ(log.WideMessages().back(), net::CancelledText(url));
+      EXPECT_EQ(log.Lines().back(), Gbk(net::CancelledText(url)));
       EXPECT_EQ(RequestsBy(mark, c.laterKinds), 0u);
     } else {
-      EXPECT_NE(log.WideMessages().back().find(L"HRESULT=0x80004004"), std::wstring::npos);  // E_ABORT
+      EXPECT_NE(log.Lines().back().find("HRESULT=0x80004004"), std::string::npos);  // E_ABORT
     }
     EXPECT_EQ(RequestsBy(mark, TransportName(c.transport)), 1u);
     if (c.transport == Transport::kCurl) {

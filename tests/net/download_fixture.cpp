@@ -3,12 +3,12 @@
 #include "net/curl_download.h"
 #include "net/download_file.h"
 #include "net/winhttp_download.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_tail.h"
 
 namespace net_test {
 
 const auto* const kLogFile =
-    ::testing::AddGlobalTestEnvironment(new testing_support::OwnLogFile(L"net_download_test"));
+    ::testing::AddGlobalTestEnvironment(new testing_support::PrivateLogEnvironment(L"net_download_test"));
 
 const char* TransportName(Transport transport) {
   switch (transport) {

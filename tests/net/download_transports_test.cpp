@@ -1,17 +1,20 @@
 // Each transport on its own against the test servers: what it returns, what
 // it leaves on disk and what it tells the caller.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "net/curl_download.h"
 #include "net/download_file.h"
 #include "net/winhttp_download.h"
-#include "sys/text_codec.h"
 #include "tests/net/download_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_tail.h"
 
 namespace net_test {
 namespace {
 
+using testing::Contains;
+using testing_support::Gbk;
+using testing_support::LogTail;
 using testing_support::TestServer;
 
 enum class Server { kHttp, kHttps, kUntrusted };
@@ -160,7 +163,7 @@ TEST_F(TransportTest, CurlReportsProgressOnlyWithAKnownTotal) {
 }
 
 TEST_F(TransportTest, CurlFailureTextsAndLogLine) {
-  testing_support::LogCapture log;
+  LogTail log;
   std::string code;
   std::wstring message;
   const std::wstring url = server_.HttpUrl(L"/status/404/10");
@@ -168,7 +171,7 @@ TEST_F(TransportTest, CurlFailureTextsAndLogLine) {
   ASSERT_EQ(DownloadFileByCurl(code, message, url, Target(), &bWork), 0);
   EXPECT_EQ(code, "0");
   EXPECT_EQ(message, L"文件下载失败[curl_code=0, http_code_=404, bWork=1],\r\n url: " + url + L" ");
-  EXPECT_TRUE(log.Has(message));
+  EXPECT_THAT(log.Lines(), Contains(Gbk(message)));
 }
 
 TEST_F(TransportTest, CurlFailsWhenTheFileCannotBeOpened) {
@@ -205,21 +208,21 @@ TEST_F(TransportTest, WinHttpStoresTheDeclaredTotalAndSendsNoQuery) {
 }
 
 TEST_F(TransportTest, WinHttpFailureTextAndLogLine) {
-  testing_support::LogCapture log;
+  LogTail log;
   std::string code;
   std::wstring message;
   const std::wstring url = server_.HttpUrl(L"/status/404/10");
   volatile float progress = 0;
   ASSERT_EQ(WinHTTP_DowndLoadFile(code, message, url, Target(), nullptr, &progress), 0);
   EXPECT_EQ(code, "404");
-  EXPECT_EQ(message.rfind(L"下载文件 " + url + L" 失败,getLastError()=", 0), 0u) << WideToGbk(message.c_str());
-  EXPECT_NE(message.find(L",dwStatusCode=404,bResult=1,bWork=0"), std::wstring::npos) << WideToGbk(message.c_str());
-  EXPECT_TRUE(log.Has(L"DownLoadFile " + Target() + L" from " + url));
-  EXPECT_TRUE(log.Has(message));
+  EXPECT_EQ(message.rfind(L"下载文件 " + url + L" 失败,getLastError()=", 0), 0u) << Gbk(message);
+  EXPECT_NE(message.find(L",dwStatusCode=404,bResult=1,bWork=0"), std::wstring::npos) << Gbk(message);
+  EXPECT_THAT(log.Lines(), Contains(Gbk(L"DownLoadFile " + Target() + L" from " + url)));
+  EXPECT_THAT(log.Lines(), Contains(Gbk(message)));
 }
 
 TEST_F(TransportTest, MonikerAppendsTheTickCountQuery) {
-  testing_support::LogCapture log;
+  LogTail log;
   const std::size_t mark = server_.Mark();
   const std::wstring url = server_.HttpUrl(L"/status/404/10");
   ASSERT_EQ(DownloadFileByMoniker(url, Target(), nullptr, nullptr), 0);
@@ -227,20 +230,20 @@ TEST_F(TransportTest, MonikerAppendsTheTickCountQuery) {
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_NE(requests[0].find(" moniker "), std::string::npos);
   // The log names the URL with its query and the result in hexadecimal.
-  const auto messages = log.WideMessages();
+  const auto messages = log.Lines();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].rfind(L"下载文件 " + url + L"?skq=", 0), 0u) << WideToGbk(messages[0].c_str());
-  EXPECT_NE(messages[0].find(L" 失败,HRESULT=0x800"), std::wstring::npos) << WideToGbk(messages[0].c_str());
+  EXPECT_EQ(messages[0].rfind(Gbk(L"下载文件 " + url + L"?skq="), 0), 0u) << messages[0];
+  EXPECT_NE(messages[0].find(Gbk(L" 失败,HRESULT=0x800")), std::string::npos) << messages[0];
 }
 
 TEST_F(TransportTest, MonikerStopsWhenTheDirectoryCannotBeMade) {
-  testing_support::LogCapture log;
+  LogTail log;
   const std::size_t mark = server_.Mark();
   // A file stands where a folder of the path would have to be.
   ASSERT_TRUE(testing_support::WriteWholeFile(temp_.Child(L"blocker"), "x"));
   const std::wstring path = temp_.Child(L"blocker\\sub\\target.bin");
   EXPECT_EQ(DownloadFileByMoniker(server_.HttpUrl(L"/file/10"), path, nullptr, nullptr), 0);
-  EXPECT_TRUE(log.Has(L"文件路径创建失败：" + path));
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{Gbk(L"文件路径创建失败：" + path)});
   EXPECT_TRUE(server_.EventsWith(mark, "GET").empty());
 }
 

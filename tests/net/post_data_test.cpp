@@ -6,15 +6,15 @@
 #include "net/transfer_messages.h"
 #include "net/winhttp_client.h"
 #include "sys/public_function.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/log_tail.h"
 #include "tests/support/test_server_client.h"
 
 namespace {
 
-using testing_support::LogCapture;
+using testing_support::LogTail;
 using testing_support::TestServer;
 
-const auto* const kLogFile = ::testing::AddGlobalTestEnvironment(new testing_support::OwnLogFile(L"net_post_test"));
+const auto* const kLogFile = ::testing::AddGlobalTestEnvironment(new testing_support::PrivateLogEnvironment(L"net_post_test"));
 
 class PostTest : public ::testing::Test {
  protected:
@@ -78,7 +78,7 @@ TEST_F(PostTest, ClientRefusesBadArgumentsWithoutTraffic) {
 }
 
 TEST_F(PostTest, PostDataReturnsTheBodyOfA200) {
-  LogCapture log;
+  LogTail log;
   const std::size_t mark = server_.Mark();
   std::string response = "old";
   const std::string body = "report-bytes";
@@ -87,7 +87,7 @@ TEST_F(PostTest, PostDataReturnsTheBodyOfA200) {
   const auto posts = server_.EventsWith(mark, "client POST /file/1000 12 type=application/octet-stream");
   EXPECT_EQ(posts.size(), 1u);
   EXPECT_EQ(server_.PostBody(server_.LastSeqWith("client POST /file/1000 12")), body);
-  EXPECT_TRUE(log.Messages().empty());
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(PostTest, PostDataGivesUpAtOnceOnAnUnusableResponse) {
@@ -104,19 +104,19 @@ TEST_F(PostTest, PostDataGivesUpAtOnceOnAnUnusableResponse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
-    LogCapture log;
+    LogTail log;
     const std::size_t mark = server_.Mark();
     const std::string url = Narrow(server_.HttpUrl(c.path));
     std::string response = "untouched";
     EXPECT_FALSE(CPublicFunction::PostData(url, "abcde", response));
     EXPECT_EQ(response, "untouched");
-    EXPECT_EQ(log.Messages(), std::vector<std::string>{net::PostFailedText(1, url, 5, c.declared, c.status)});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{net::PostFailedText(1, url, 5, c.declared, c.status)});
     EXPECT_EQ(server_.EventsWith(mark, "client POST ").size(), 1u) << "a response that arrived is not tried again";
   }
 }
 
 TEST_F(PostTest, PostDataTriesTwiceWhenNoResponseComes) {
-  LogCapture log;
+  LogTail log;
   const std::size_t mark = server_.Mark();
   server_.RefuseNext(1000);
   const std::string url = Narrow(server_.HttpUrl(L"/file/10"));
@@ -124,7 +124,7 @@ TEST_F(PostTest, PostDataTriesTwiceWhenNoResponseComes) {
   EXPECT_FALSE(CPublicFunction::PostData(url, "abcde", response));
   server_.RefuseNext(0);
   EXPECT_EQ(response, "untouched");
-  const auto messages = log.Messages();
+  const auto messages = log.Lines();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("CPublicFunction::PostData if (!suc) retrycount[3], url[" + url +
                                   "], senddata[], senddatasize[5], lasterr[",
@@ -139,22 +139,22 @@ TEST_F(PostTest, PostDataTriesTwiceWhenNoResponseComes) {
 }
 
 TEST_F(PostTest, PostDataToAClosedPortReportsTheConnectError) {
-  LogCapture log;
+  LogTail log;
   const std::string url = "http://127.0.0.1:1/report";
   std::string response;
   EXPECT_FALSE(CPublicFunction::PostData(url, "abcde", response));
-  EXPECT_EQ(log.Messages(), std::vector<std::string>{net::PostGaveUpText(3, url, 5, ERROR_WINHTTP_CANNOT_CONNECT)});
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{net::PostGaveUpText(3, url, 5, ERROR_WINHTTP_CANNOT_CONNECT)});
 }
 
 TEST_F(PostTest, PostDataSendsNothingWithoutABodyOrUrl) {
-  LogCapture log;
+  LogTail log;
   const std::size_t mark = server_.Mark();
   std::string response = "untouched";
   EXPECT_FALSE(CPublicFunction::PostData(Narrow(server_.HttpUrl(L"/file/10")), "", response));
   EXPECT_FALSE(CPublicFunction::PostData("", "abc", response));
   EXPECT_EQ(response, "untouched");
   EXPECT_TRUE(server_.EventsSince(mark).empty()) << "the server saw traffic";
-  EXPECT_TRUE(log.Messages().empty());
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace
