@@ -22,15 +22,16 @@ else()
 endif()
 
 # lanqi_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
-#                [PORTABLE] [WINDOWS_ONLY] [SERVER] [TIMEOUT <s>])
+#                [PORTABLE] [WINDOWS_ONLY] [SERVER [SERVER_ARGS <args...>]] [TIMEOUT <s>])
 # PORTABLE tests build for the host (label native) and for Windows (label wine).
 # Other tests build only for Windows. On Windows one ctest entry runs the whole
 # program: every Wine start costs about a second.
 # SERVER (Windows only) runs the program under tests/support/test_server.py,
 # which starts the HTTP/HTTPS test servers on the loopback interface for the
-# length of the run and passes their ports in the environment.
+# length of the run and passes their ports in the environment; SERVER_ARGS go
+# to test_server.py (e.g. --https-port 47443 for the settings' fixed URLs).
 function(lanqi_add_test name)
-  cmake_parse_arguments(T "PORTABLE;SERVER" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "PORTABLE;SERVER" "TIMEOUT" "SOURCES;LIBS;LABELS;SERVER_ARGS" ${ARGN})
   if(NOT WIN32 AND NOT T_PORTABLE)
     return()
   endif()
@@ -44,7 +45,7 @@ function(lanqi_add_test name)
     if(T_SERVER)
       add_test(NAME ${name}
         COMMAND ${LANQI_PYTHON} ${PROJECT_SOURCE_DIR}/tests/support/test_server.py run
-                --certs ${CMAKE_BINARY_DIR}/test-ca
+                --certs ${CMAKE_BINARY_DIR}/test-ca ${T_SERVER_ARGS}
                 -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> --gtest_color=no)
     else()
       add_test(NAME ${name} COMMAND ${name} --gtest_color=no)

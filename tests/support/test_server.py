@@ -31,6 +31,8 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   /only/KINDS/REST               503 unless the client kind is in the comma
                                  list KINDS, else /REST
   /reply/NAME                    200 with the bytes of STATE/replies/NAME
+  /                              as /reply/report (the report endpoint is a
+                                 bare scheme and host)
   anything else                  a file below --docroot, else 404
 POST is answered like GET; its body is kept in STATE/bodies/SEQ.bin.
 
@@ -245,6 +247,8 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
             self.send_dripping(int(args[0]), int(args[1]), int(args[2]))
         elif head == "reply":
             self.send_reply(args[0])
+        elif head == "":
+            self.send_reply("report")
         else:
             self.send_docroot_file(path)
 

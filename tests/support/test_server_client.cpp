@@ -92,9 +92,15 @@ std::string TestServer::PostBody(std::size_t seq) const {
 
 void TestServer::RefuseNext(int count) const { WriteWholeFile(StatePath(L"refuse"), std::to_string(count)); }
 
-void TestServer::SetReply(const std::string& name, const std::string& bytes) const {
-  WriteWholeFile(StatePath(L"replies\\" + std::wstring(name.begin(), name.end())), bytes);
+std::wstring TestServer::ReplyPath(const std::string& name) const {
+  return StatePath(L"replies\\" + std::wstring(name.begin(), name.end()));
 }
+
+void TestServer::SetReply(const std::string& name, const std::string& bytes) const {
+  WriteWholeFile(ReplyPath(name), bytes);
+}
+
+void TestServer::RemoveReply(const std::string& name) const { ::DeleteFileW(ReplyPath(name).c_str()); }
 
 std::string TestServer::Pattern(std::uint64_t offset, std::size_t size) {
   constexpr std::uint64_t kPeriod = 65521;  // as PATTERN_PERIOD in test_server.py

@@ -35,14 +35,16 @@ class TestServer {
 
   // The next count connections to any server are reset on accept.
   void RefuseNext(int count) const;
-  // Bytes served by /reply/name.
+  // Bytes served by /reply/name ("report": also by /); without them, 404.
   void SetReply(const std::string& name, const std::string& bytes) const;
+  void RemoveReply(const std::string& name) const;
 
   // The servers' body pattern, bytes [offset, offset + size).
   static std::string Pattern(std::uint64_t offset, std::size_t size);
 
  private:
   std::wstring StatePath(const std::wstring& relative) const;
+  std::wstring ReplyPath(const std::string& name) const;
   std::vector<std::pair<std::size_t, std::string>> ReadEvents() const;
 
   int httpPort_ = 0;
