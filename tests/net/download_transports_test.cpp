@@ -1,11 +1,14 @@
 // Each transport on its own against the test servers: what it returns, what
 // it leaves on disk and what it tells the caller.
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "net/curl_download.h"
 #include "net/download_file.h"
 #include "net/winhttp_download.h"
+#include "sys/user_dirs.h"
 #include "tests/net/download_fixture.h"
 #include "tests/support/log_tail.h"
 
@@ -245,6 +248,26 @@ TEST_F(TransportTest, MonikerStopsWhenTheDirectoryCannotBeMade) {
   EXPECT_EQ(DownloadFileByMoniker(server_.HttpUrl(L"/file/10"), path, nullptr, nullptr), 0);
   EXPECT_EQ(log.Lines(), std::vector<std::string>{Gbk(L"文件路径创建失败：" + path)});
   EXPECT_TRUE(server_.EventsWith(mark, "GET").empty());
+}
+
+TEST_F(TransportTest, MonikerWithABarePathAsksForTheEmptyDirectory) {
+  // No separator: the directory part is empty, and the system's answer for
+  // it decides whether the moniker runs.
+  wchar_t previous[MAX_PATH] = {};
+  ::GetCurrentDirectoryW(MAX_PATH, previous);
+  ASSERT_TRUE(::SetCurrentDirectoryW(temp_.path().c_str()));
+  const bool emptyDirectoryOk = EnsureDirectoryExists(L"") != 0;
+  LogTail log;
+  const int result = DownloadFileByMoniker(server_.HttpUrl(L"/file/300"), L"bare.bin", nullptr, nullptr);
+  ::SetCurrentDirectoryW(previous);
+  EXPECT_EQ(result, emptyDirectoryOk ? 1 : 0);
+  if (emptyDirectoryOk) {
+    std::string bytes;
+    EXPECT_TRUE(testing_support::ReadWholeFile(temp_.Child(L"bare.bin"), bytes));
+    EXPECT_TRUE(bytes == TestServer::Pattern(0, 300));
+  } else {
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{Gbk(L"文件路径创建失败：bare.bin")});
+  }
 }
 
 }  // namespace
