@@ -250,6 +250,24 @@ TEST_F(TransportTest, MonikerStopsWhenTheDirectoryCannotBeMade) {
   EXPECT_TRUE(server_.EventsWith(mark, "GET").empty());
 }
 
+// The test runs in code page 936, as the installer's users do: a target in
+// folders with Chinese names that do not exist yet works on every transport.
+TEST_F(TransportTest, ChineseTargetPathOnEveryTransport) {
+  ASSERT_EQ(::GetACP(), 936u) << "run with LANQI_WINE_LOCALE=zh_CN.UTF-8";
+  for (const Transport transport : {kCurl, kWinHttp, kMoniker}) {
+    SCOPED_TRACE(TransportName(transport));
+    testing_support::WinTempDir folder;
+    const std::wstring path = folder.Child(L"澜启股票\\下载\\安装包.zip");
+    std::string code;
+    std::wstring message;
+    volatile float progress = 0;
+    ASSERT_EQ(RunTransport(transport, code, message, server_.HttpUrl(L"/file/5000"), path, nullptr, &progress), 1);
+    std::string bytes;
+    EXPECT_TRUE(testing_support::ReadWholeFile(path, bytes));
+    EXPECT_TRUE(bytes == TestServer::Pattern(0, 5000));
+  }
+}
+
 TEST_F(TransportTest, MonikerWithABarePathAsksForTheEmptyDirectory) {
   // No separator: the directory part is empty, and the system's answer for
   // it decides whether the moniker runs.
