@@ -24,11 +24,6 @@ using Clock = std::chrono::steady_clock;
 volatile int g_bWork = 1;
 volatile float g_fProgress = 0;
 
-class ProgressValue : public LibCurlCallBack {
- public:
-  void SetProgress(float fraction) override { net::StoreProgress(&g_fProgress, fraction); }
-};
-
 double PeakWorkingSetMiB() {
   PROCESS_MEMORY_COUNTERS counters = {};
   counters.cb = sizeof(counters);
@@ -90,7 +85,7 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   g_logName = L"download-bench";
-  ProgressValue listener;
+  net::ProgressForwarder listener(&g_fProgress);
   g_pLibCurlCallBack = &listener;
   const std::wstring mode = argv[1];
   const int status = mode == L"throughput" ? Throughput(argv[2], argv[3]) : Cancel(argv[2], argv[3]);

@@ -36,4 +36,15 @@ bool ProgressFraction(std::uint64_t done, std::uint64_t total, float& fraction);
 // Sizes past 4 GiB do not fit the 32-bit total: they stay at the largest value.
 std::uint32_t ClampToU32(std::uint64_t value);
 
+// A listener that lands curl's fraction in a progress value, as the main
+// window does; for the command-line tools.
+class ProgressForwarder : public LibCurlCallBack {
+ public:
+  explicit ProgressForwarder(volatile float* progress) : progress_(progress) {}
+  void SetProgress(float fraction) override { StoreProgress(progress_, fraction); }
+
+ private:
+  volatile float* progress_;
+};
+
 }  // namespace net

@@ -19,12 +19,6 @@ namespace {
 volatile int g_bWork = 1;
 volatile float g_fProgress = 0;
 
-// Stands in for the main window: curl's fraction lands in the same value.
-class ProgressValue : public LibCurlCallBack {
- public:
-  void SetProgress(float fraction) override { net::StoreProgress(&g_fProgress, fraction); }
-};
-
 BOOL WINAPI OnConsoleControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   __atomic_store_n(&g_bWork, 0, __ATOMIC_RELAXED);
@@ -55,7 +49,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   g_logName = L"download-file";
   ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
-  ProgressValue listener;
+  net::ProgressForwarder listener(&g_fProgress);
   g_pLibCurlCallBack = &listener;
 
   const std::wstring url = argv[1];
