@@ -1,0 +1,28 @@
+// An earlier installation found through the uninstall entry: the directory it
+// proposes and whether the overwrite question names an older or the same (or
+// a newer) version.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct ExistingInstall {
+  std::wstring directory;  // "" when none was found
+  bool oldVersionInstalled = false;
+  bool sameVersionInstalled = false;
+};
+
+// uninstallString: the entry's UninstallString ("" when there is none);
+// installedVersionText: GetInstalledVersion(); uninstallerExists: the
+// uninstall command names an existing file; serverVersion: update.cfg's
+// Version. An unreadable or zero installed version sets neither flag.
+ExistingInstall JudgeExistingInstall(std::wstring_view uninstallString, std::wstring_view installedVersionText,
+                                     bool uninstallerExists, std::int32_t serverVersion);
+
+// The earlier directory when there is one, else the default install directory.
+std::wstring ProposedInstallDir(std::wstring_view existingDir, std::wstring_view defaultDir);
+
+}  // namespace app
