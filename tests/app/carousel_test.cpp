@@ -41,7 +41,9 @@ TEST(CarouselTest, ShortListsNeverIndexPastTheEnd) {
     app::CarouselCursor cursor;
     for (int tick = 0; tick < 20; ++tick) {
       const auto index = cursor.Next(tick % 3 == 0, count);
-      if (index) EXPECT_LT(*index, count);
+      if (index) {
+        EXPECT_LT(*index, count);
+      }
     }
   }
 }

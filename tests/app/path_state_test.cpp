@@ -38,7 +38,9 @@ TEST(PathStateTest, ViewsOfTheFourStates) {
     EXPECT_EQ(view.errorLine, c.errorLine) << c.state;
     EXPECT_EQ(view.errorText, c.errorText) << c.state;
     EXPECT_EQ(view.diskText.has_value(), c.diskText != nullptr) << c.state;
-    if (c.diskText) EXPECT_EQ(*view.diskText, c.diskText) << c.state;
+    if (c.diskText) {
+      EXPECT_EQ(*view.diskText, c.diskText) << c.state;
+    }
   }
 }
 
@@ -66,7 +68,9 @@ TEST(PathStateTest, TypedPaths) {
     const auto check = app::CheckPathEditText(c.text, Drives(), c.appSize);
     EXPECT_EQ(check.userData, c.userData) << c.text;
     EXPECT_EQ(check.diskText.has_value(), c.diskText != nullptr) << c.text;
-    if (c.diskText && check.diskText) EXPECT_EQ(*check.diskText, c.diskText) << c.text;
+    if (c.diskText && check.diskText) {
+      EXPECT_EQ(*check.diskText, c.diskText) << c.text;
+    }
     EXPECT_EQ(check.pathState.value_or(-1), c.pathState) << c.text;
   }
 }
