@@ -1,5 +1,6 @@
 #include "app/installed_version.h"
 
+#include "app/installer_texts.h"
 #include "sys/module_name.h"
 
 namespace app {
@@ -16,6 +17,12 @@ ExistingInstall JudgeExistingInstall(std::wstring_view uninstallString, std::wst
     result.sameVersionInstalled = !result.oldVersionInstalled;
   }
   return result;
+}
+
+const wchar_t* OverwriteQuestion(const ExistingInstall& installed) {
+  if (installed.oldVersionInstalled) return kTextOldVersionInstalled;
+  if (installed.sameVersionInstalled) return kTextSameVersionInstalled;
+  return nullptr;
 }
 
 std::wstring ProposedInstallDir(std::wstring_view existingDir, std::wstring_view defaultDir) {

@@ -22,6 +22,11 @@ struct ExistingInstall {
 ExistingInstall JudgeExistingInstall(std::wstring_view uninstallString, std::wstring_view installedVersionText,
                                      bool uninstallerExists, std::int32_t serverVersion);
 
+// The overwrite question of the install button: "已安装旧版本，是否覆盖安装？"
+// for an older version, else "已安装最新版本，是否覆盖安装？" for the same or a
+// newer one; nullptr when nothing is installed.
+const wchar_t* OverwriteQuestion(const ExistingInstall& installed);
+
 // The earlier directory when there is one, else the default install directory.
 std::wstring ProposedInstallDir(std::wstring_view existingDir, std::wstring_view defaultDir);
 

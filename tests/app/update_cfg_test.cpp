@@ -110,6 +110,11 @@ TEST(InstalledVersionTest, FlagsAndDirectory) {
     EXPECT_EQ(found.directory, c.directory) << c.name;
     EXPECT_EQ(found.oldVersionInstalled, c.oldVersion) << c.name;
     EXPECT_EQ(found.sameVersionInstalled, c.sameVersion) << c.name;
+    const wchar_t* question = app::OverwriteQuestion(found);
+    const wchar_t* expected = c.oldVersion    ? L"已安装旧版本，是否覆盖安装？"
+                              : c.sameVersion ? L"已安装最新版本，是否覆盖安装？"
+                                              : nullptr;
+    EXPECT_EQ(question ? std::wstring(question) : L"<none>", expected ? std::wstring(expected) : L"<none>") << c.name;
   }
 }
 
