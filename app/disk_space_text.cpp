@@ -22,9 +22,10 @@ std::wstring MegabytesText(float megabytes) { return std::to_wstring(TruncatedMe
 }  // namespace
 
 float FreeMegabytes(std::uint64_t freeBytes) {
-  const float bytes = static_cast<float>(freeBytes);
-  const float kibibytes = bytes * (1.0f / 1024);
-  return kibibytes * (1.0f / 1024);
+  // Stored once, so that the x87 unit of the 32-bit build rounds to single
+  // precision as SSE does; the scaling by a power of two is exact.
+  volatile float bytes = static_cast<float>(freeBytes);
+  return bytes * (1.0f / (1024 * 1024));
 }
 
 std::wstring FormatFreeSpace(float megabytes) {

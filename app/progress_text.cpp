@@ -7,7 +7,8 @@
 namespace app {
 
 int ProgressPercent(float fraction) {
-  const float percent = fraction * 100;
+  // A float times 100 is exact in double, on x87 and SSE alike.
+  const double percent = static_cast<double>(fraction) * 100;
   if (!(percent > 0)) return 0;
   if (percent >= 100) return 100;
   return static_cast<int>(percent);
