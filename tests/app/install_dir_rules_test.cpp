@@ -51,37 +51,31 @@ TEST(InstallDirRulesTest, NoDrivesMeansNothingIsValid) {
   EXPECT_FALSE(app::IsValidInstallPath(L"C:\\lanqi", {}));
 }
 
-TEST(InstallDirRulesTest, AppendProductFolder) {
+// Typed text on losing the focus, and the folder dialog's choice: the dialog
+// appends the product folder whatever the folder is called.
+TEST(InstallDirRulesTest, ProductFolder) {
   struct Case {
     const wchar_t* text;
-    const wchar_t* result;
+    const wchar_t* typed;
+    const wchar_t* browsed;
   };
   const Case cases[] = {
-      {L"D:\\Games", L"D:\\Games\\lanqi"},
-      {L"D:\\Games\\", L"D:\\Games\\lanqi"},
-      {L"D:\\Games\\LanQi", L"D:\\Games\\LanQi"},
-      {L"D:\\lanqi\\", L"D:\\lanqi"},
-      {L"D:\\", L"D:\\lanqi"},
-      {L"D:", L"D:\\lanqi"},
-      {L"d:/games", L"d:/games\\lanqi"},  // the user's letters and slashes stay
-      {L"D:\\lanqi2", L"D:\\lanqi2\\lanqi"},
-      {L"D:\\my lanqi", L"D:\\my lanqi\\lanqi"},
-      {L"", L""},
+      {L"D:\\Games", L"D:\\Games\\lanqi", L"D:\\Games\\lanqi"},
+      {L"D:\\Games\\", L"D:\\Games\\lanqi", L"D:\\Games\\lanqi"},
+      {L"D:\\Games\\LanQi", L"D:\\Games\\LanQi", L"D:\\Games\\LanQi\\lanqi"},
+      {L"D:\\lanqi\\", L"D:\\lanqi", L"D:\\lanqi\\lanqi"},
+      {L"D:\\lanqi", L"D:\\lanqi", L"D:\\lanqi\\lanqi"},
+      {L"D:\\", L"D:\\lanqi", L"D:\\lanqi"},
+      {L"D:", L"D:\\lanqi", L"D:\\lanqi"},
+      {L"d:/games", L"d:/games\\lanqi", L"d:/games\\lanqi"},  // the user's letters and slashes stay
+      {L"D:\\lanqi2", L"D:\\lanqi2\\lanqi", L"D:\\lanqi2\\lanqi"},
+      {L"D:\\my lanqi", L"D:\\my lanqi\\lanqi", L"D:\\my lanqi\\lanqi"},
   };
-  for (const auto& c : cases) EXPECT_EQ(app::AppendProductFolder(c.text), c.result) << c.text;
-}
-
-TEST(InstallDirRulesTest, BrowsedFolderAlwaysGetsProductFolder) {
-  struct Case {
-    const wchar_t* chosen;
-    const wchar_t* result;
-  };
-  const Case cases[] = {
-      {L"D:\\Games", L"D:\\Games\\lanqi"},
-      {L"D:\\", L"D:\\lanqi"},
-      {L"D:\\lanqi", L"D:\\lanqi\\lanqi"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(app::BrowsedInstallDir(c.chosen), c.result) << c.chosen;
+  for (const auto& c : cases) {
+    EXPECT_EQ(app::AppendProductFolder(c.text), c.typed) << c.text;
+    EXPECT_EQ(app::BrowsedInstallDir(c.text), c.browsed) << c.text;
+  }
+  EXPECT_EQ(app::AppendProductFolder(L""), L"");
 }
 
 }  // namespace
