@@ -83,7 +83,9 @@ const ProfileText::Entry* ProfileText::Find(std::wstring_view section, std::wstr
 std::wstring ProfileText::GetString(std::wstring_view section, std::wstring_view key,
                                     std::wstring_view fallback) const {
   const Entry* entry = Find(section, key);
-  const std::wstring_view value = entry ? Unquote(entry->value) : fallback;
+  std::wstring_view value = entry ? Unquote(entry->value) : fallback;
+  // The value lands in a C buffer: a zero character ends it there.
+  value = value.substr(0, value.find(L'\0'));
   return std::wstring(value.substr(0, kProfileTextChars));
 }
 

@@ -38,8 +38,8 @@ class ProfileText {
  public:
   explicit ProfileText(std::wstring_view text);
 
-  // The value, at most kProfileTextChars characters; fallback when the
-  // section, the key or its value is missing.
+  // The value up to a zero character, at most kProfileTextChars characters;
+  // fallback when the section, the key or its value is missing.
   std::wstring GetString(std::wstring_view section, std::wstring_view key, std::wstring_view fallback) const;
   // White space, an optional sign, decimal digits. fallback when the value is
   // missing or empty; 0 without digits or for a negative number; numbers past

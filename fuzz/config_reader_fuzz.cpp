@@ -26,7 +26,7 @@ std::wstring DecodeForFuzzing(std::string_view bytes) {
 }
 
 void CheckText(const std::wstring& text, bool trimmed) {
-  if (text.size() > app::kProfileTextChars) __builtin_trap();
+  if (text.size() > app::kProfileTextChars || text.find(L'\0') != std::wstring::npos) __builtin_trap();
   if (trimmed && text != app::Trim(text)) __builtin_trap();
 }
 

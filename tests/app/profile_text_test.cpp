@@ -54,10 +54,11 @@ TEST(ProfileTextTest, StringValues) {
   for (const auto& c : cases) EXPECT_EQ(ini.GetString(c.section, c.key, L"<default>"), c.value) << c.key;
 }
 
-TEST(ProfileTextTest, LongValuesAreCut) {
+TEST(ProfileTextTest, ValuesAreCut) {
   const std::wstring longValue(400, L'x');
-  const app::ProfileText ini(L"[s]\nk=" + longValue + L"\n");
+  const app::ProfileText ini(L"[s]\nk=" + longValue + L"\n" + std::wstring(L"z=a\0b\n", 6));
   EXPECT_EQ(ini.GetString(L"s", L"k", L""), longValue.substr(0, app::kProfileTextChars));
+  EXPECT_EQ(ini.GetString(L"s", L"z", L""), L"a");
 }
 
 TEST(ProfileTextTest, NumberValues) {
