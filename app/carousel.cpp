@@ -2,7 +2,13 @@
 
 #include <iterator>
 
+#include "app/install_state.h"
+
 namespace app {
+
+bool CarouselTurns(bool carouselEnabled, std::int32_t installState) {
+  return carouselEnabled && installState >= kStateReady && installState <= kStateExtracting;
+}
 
 void CarouselList::AppendDefaultImages() {
   std::lock_guard<std::mutex> lock(mutex_);

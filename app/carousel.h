@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@ inline constexpr const wchar_t* kCarouselImages[] = {
     L"bk_local\\carouserl_bk1.jpg", L"bk_local\\carouserl_bk2.jpg", L"bk_local\\carouserl_bk3.jpg",
     L"bk_local\\carouserl_bk4.jpg", L"bk_local\\carouserl_bk5.jpg", L"bk_local\\carouserl_bk6.jpg",
 };
+
+// TIMER_CAROUSEL changes the picture only while m_bCarousel is set and the
+// install state is 1 to 4.
+bool CarouselTurns(bool carouselEnabled, std::int32_t installState);
 
 // m_vecCarousel: written by the preparation thread, read by the UI thread's
 // timer; every access holds the lock.

@@ -48,6 +48,19 @@ TEST(CarouselTest, ShortListsNeverIndexPastTheEnd) {
   }
 }
 
+TEST(CarouselTest, TurnsFromReadyToExtracting) {
+  struct Case {
+    bool enabled;
+    std::int32_t state;
+    bool turns;
+  };
+  const Case cases[] = {
+      {true, 0, false}, {true, 1, true},  {true, 2, true},   {true, 3, true},
+      {true, 4, true},  {true, 5, false}, {true, 6, false},  {false, 3, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::CarouselTurns(c.enabled, c.state), c.turns) << c.state;
+}
+
 TEST(CarouselTest, ListFilledOnAnotherThread) {
   app::CarouselList list;
   EXPECT_EQ(list.Count(), 0u);
