@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kDriveSlotChars = 4;
 
 // Every occurrence of drive (upper case) in dir, in either case, becomes
-// replacement. A directory typed as d:\games keeps its drive otherwise.
+// replacement: an earlier directory typed as d:\games must move as well.
 std::wstring ReplaceDrive(std::wstring_view dir, std::wstring_view drive, std::wstring_view replacement) {
   std::wstring result;
   const std::wstring upper = AsciiUpper(dir);
