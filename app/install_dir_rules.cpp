@@ -1,0 +1,65 @@
+#include "app/install_dir_rules.h"
+
+#include "app/text_util.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::wstring_view kForbiddenInName = L"\\/:*?\"<>|";
+
+std::wstring_view LastComponent(std::wstring_view text) {
+  const std::size_t slash = text.rfind(L'\\');
+  return slash == std::wstring_view::npos ? text : text.substr(slash + 1);
+}
+
+std::wstring WithProductFolder(std::wstring_view text) {
+  std::wstring result(text);
+  if (!EqualsIgnoreAsciiCase(LastComponent(text), kProductFolder)) {
+    result += L'\\';
+    result += kProductFolder;
+  }
+  return result;
+}
+
+}  // namespace
+
+bool IsValidInstallPath(std::wstring_view text, const std::vector<DriveInfo>& drives) {
+  std::wstring t = AsciiUpper(text);
+  for (wchar_t& c : t) {
+    if (c == L'/') c = L'\\';
+  }
+  if (t.size() < 2 || t[1] != L':') return false;
+  if (t.size() >= 3 && t[2] != L'\\') return false;
+  if (t.find(L"\\\\") != std::wstring::npos) return false;
+  if (t[0] < L'A' || t[0] > L'Z') return false;
+
+  bool known = false;
+  for (const DriveInfo& drive : drives) {
+    if (!drive.name.empty() && AsciiUpper(drive.name.substr(0, 1))[0] == t[0]) {
+      known = true;
+      break;
+    }
+  }
+  if (!known) return false;
+
+  // Separators are gone after the split, so only the other seven can remain.
+  const std::wstring_view rest = t.size() > 3 ? std::wstring_view(t).substr(3) : std::wstring_view();
+  return rest.find_first_of(kForbiddenInName.substr(2)) == std::wstring_view::npos;
+}
+
+std::wstring AppendProductFolder(std::wstring_view text) {
+  if (text.empty()) return std::wstring();
+  if (text.back() == L'\\') {
+    if (text.size() <= 3) return std::wstring(text) + kProductFolder;
+    return WithProductFolder(text.substr(0, text.size() - 1));
+  }
+  if (text.size() <= 2) return std::wstring(text) + L'\\' + kProductFolder;
+  return WithProductFolder(text);
+}
+
+std::wstring BrowsedInstallDir(std::wstring_view chosenFolder) {
+  return JoinPath(chosenFolder, kProductFolder);
+}
+
+}  // namespace app

@@ -1,0 +1,64 @@
+// INI text read the way the system's profile functions read it, so that
+// update.cfg and type.cfg (both from outside: the download server, the
+// installer's folder) are parsed by plain, tested code.
+//
+// Lines end at LF; white space around lines, names and values is dropped;
+// "[name]" runs to the last "]" of its line; section and key names match
+// without regard to ASCII case; the first section of a name is the only one
+// searched, and in it the first key of a name. A line without "=" is a key
+// without a value, which reads as missing. A value enclosed in a matching
+// pair of quotes (" or ') loses them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// How the bytes of an INI file are to be decoded; the byte-order mark is
+// outside body. Without a mark the file is in the system's ANSI code page,
+// which only the Windows layer can decode.
+enum class ProfileEncoding { kAnsi, kUtf8, kUtf16Le, kUtf16Be };
+
+struct ProfileBytes {
+  ProfileEncoding encoding = ProfileEncoding::kAnsi;
+  std::string_view body;
+};
+
+ProfileBytes DetectProfileEncoding(std::string_view bytes);
+// UTF-16 body as wide text; an odd last byte is dropped.
+std::wstring DecodeUtf16(std::string_view body, bool bigEndian);
+
+// Longest text read from one key: a 260-character buffer with its terminator.
+inline constexpr std::size_t kProfileTextChars = 259;
+
+class ProfileText {
+ public:
+  explicit ProfileText(std::wstring_view text);
+
+  // The value up to a zero character, at most kProfileTextChars characters;
+  // fallback when the section, the key or its value is missing.
+  std::wstring GetString(std::wstring_view section, std::wstring_view key, std::wstring_view fallback) const;
+  // White space, an optional sign, decimal digits. fallback when the value is
+  // missing or empty; 0 without digits or for a negative number; numbers past
+  // 32 bits give the largest value instead of wrapping round.
+  std::uint32_t GetUInt(std::wstring_view section, std::wstring_view key, std::uint32_t fallback) const;
+
+ private:
+  struct Entry {
+    std::wstring name;
+    std::wstring value;
+    bool hasValue = false;
+  };
+  struct Section {
+    std::wstring name;
+    std::vector<Entry> entries;
+  };
+  const Entry* Find(std::wstring_view section, std::wstring_view key) const;
+
+  std::vector<Section> sections_;
+};
+
+}  // namespace app

@@ -1,0 +1,56 @@
+// update.cfg comes from the download server and type.cfg from whatever folder
+// the installer was started in: reading them must stay in bounds, keep the
+// length limit of a read value and never give a negative version.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/install_dir_rules.h"
+#include "app/profile_text.h"
+#include "app/text_util.h"
+#include "app/update_cfg.h"
+
+namespace {
+
+// Stands in for the ANSI code page, which only Windows can decode.
+std::wstring DecodeForFuzzing(std::string_view bytes) {
+  const app::ProfileBytes detected = app::DetectProfileEncoding(bytes);
+  switch (detected.encoding) {
+    case app::ProfileEncoding::kUtf16Le:
+      return app::DecodeUtf16(detected.body, false);
+    case app::ProfileEncoding::kUtf16Be:
+      return app::DecodeUtf16(detected.body, true);
+    default:
+      return std::wstring(detected.body.begin(), detected.body.end());
+  }
+}
+
+void CheckText(const std::wstring& text, bool trimmed) {
+  if (text.size() > app::kProfileTextChars || text.find(L'\0') != std::wstring::npos) __builtin_trap();
+  if (trimmed && text != app::Trim(text)) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const app::ProfileText cfg(DecodeForFuzzing(bytes));
+
+  const app::UpdateCfg update = app::ReadUpdateCfg(cfg);
+  if (update.version < 0) __builtin_trap();
+  CheckText(update.oldNames, false);
+  CheckText(update.newName, false);
+  CheckText(update.zipPackage, true);
+  CheckText(update.verNo, true);
+  CheckText(update.versionText, true);
+
+  const std::wstring zipName = app::ReadTypeCfgZipName(cfg);
+  CheckText(zipName, true);
+  CheckText(app::ChoosePackageName(zipName, update.zipPackage), true);
+
+  // Names from the server also pass through the directory rules unharmed.
+  const std::vector<app::DriveInfo> drives = {{L"C:", L"", 0, false, false}};
+  app::IsValidInstallPath(update.newName, drives);
+  if (app::AppendProductFolder(update.newName).size() < update.newName.size()) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "app/installed_version.h"
+#include "app/update_cfg.h"
+
+namespace {
+
+app::UpdateCfg Read(const wchar_t* text) { return app::ReadUpdateCfg(app::ProfileText(text)); }
+
+TEST(UpdateCfgTest, EveryKey) {
+  const auto cfg = Read(
+      L"[Update]\r\n"
+      L"AppSize=300\r\n"
+      L"ForceUpdate=1\r\n"
+      L"[Version]\r\n"
+      L"Version=6\r\n"
+      L"OldName=旧名一|旧名二\r\n"
+      L"NewName=澜启股票专业版\r\n"
+      L"zip_packge=\"  lanqi_full_6.zip \"\r\n"
+      L"VerNo=6.0.1\r\n");
+  EXPECT_EQ(cfg.appSize, 300u);
+  EXPECT_EQ(cfg.forceUpdate, 1u);
+  EXPECT_EQ(cfg.version, 6);
+  EXPECT_EQ(cfg.oldNames, L"旧名一|旧名二");
+  EXPECT_EQ(cfg.newName, L"澜启股票专业版");
+  EXPECT_EQ(cfg.zipPackage, L"lanqi_full_6.zip");  // trimmed inside the quotes too
+  EXPECT_EQ(cfg.verNo, L"6.0.1");
+  EXPECT_EQ(cfg.versionText, L"6");
+}
+
+TEST(UpdateCfgTest, DefaultsAndMalformedInput) {
+  struct Case {
+    const char* name;
+    const wchar_t* text;
+    std::uint32_t appSize;
+    std::int32_t version;
+    const wchar_t* versionText;
+    const wchar_t* zipPackage;
+  };
+  const Case cases[] = {
+      {"empty file", L"", 0, 0, L"last", L""},
+      {"keys in the wrong section", L"[Version]\nAppSize=300\n[Update]\nVersion=6\nzip_packge=a.zip\n", 0, 0,
+       L"last", L""},
+      {"keys before any section", L"AppSize=300\nVersion=6\n", 0, 0, L"last", L""},
+      {"not numbers", L"[Update]\nAppSize=lots\n[Version]\nVersion=v6\n", 0, 0, L"v6", L""},
+      {"negative", L"[Update]\nAppSize=-300\n[Version]\nVersion=-6\n", 0, 0, L"-6", L""},
+      {"empty values", L"[Update]\nAppSize=\n[Version]\nVersion=\nzip_packge=\n", 0, 0, L"", L""},
+      {"version past 31 bits", L"[Version]\nVersion=3000000000\n", 0, 2147483647, L"3000000000", L""},
+      {"binary junk", L"\x01\x02[\x7F]\n=\n[[Version]]]\nVersion=5\n", 0, 0, L"last", L""},
+      {"case of names", L"[update]\nappsize=12\n[VERSION]\nVERSION=5\nZIP_PACKGE=p.zip\n", 12, 5, L"5", L"p.zip"},
+      {"tabs and Ctrl+Z", L"[Version]\n\tzip_packge =\tp.zip\t\x1A\n", 0, 0, L"last", L"p.zip"},
+  };
+  for (const auto& c : cases) {
+    const auto cfg = Read(c.text);
+    EXPECT_EQ(cfg.appSize, c.appSize) << c.name;
+    EXPECT_EQ(cfg.version, c.version) << c.name;
+    EXPECT_EQ(cfg.versionText, c.versionText) << c.name;
+    EXPECT_EQ(cfg.zipPackage, c.zipPackage) << c.name;
+    EXPECT_EQ(cfg.newName, L"") << c.name;
+    EXPECT_EQ(cfg.verNo, L"") << c.name;
+  }
+}
+
+TEST(UpdateCfgTest, PackageName) {
+  struct Case {
+    const wchar_t* typeCfg;  // nullptr: no type.cfg
+    const wchar_t* zipPackage;
+    const wchar_t* name;
+  };
+  const Case cases[] = {
+      {L"[type]\r\nzipname=  spaced name.zip  \r\n", L"server.zip", L"spaced name.zip"},
+      {L"[TYPE]\nZipName=t.zip\n", L"server.zip", L"t.zip"},
+      {L"[type]\nzipname=\n", L"server.zip", L"server.zip"},
+      {L"[type]\nzipname=   \n", L"server.zip", L"server.zip"},
+      {L"[other]\nzipname=t.zip\n", L"server.zip", L"server.zip"},
+      {nullptr, L"server.zip", L"server.zip"},
+      {nullptr, L"", L""},  // "服务器配置异常！"
+  };
+  for (const auto& c : cases) {
+    const std::wstring typeName = c.typeCfg ? app::ReadTypeCfgZipName(app::ProfileText(c.typeCfg)) : L"";
+    EXPECT_EQ(app::ChoosePackageName(typeName, c.zipPackage), c.name) << (c.typeCfg ? "type.cfg" : "none");
+  }
+}
+
+TEST(InstalledVersionTest, FlagsAndDirectory) {
+  struct Case {
+    const char* name;
+    const wchar_t* uninstallString;
+    const wchar_t* installedVersion;
+    bool uninstallerExists;
+    std::int32_t serverVersion;
+    const wchar_t* directory;
+    bool oldVersion;
+    bool sameVersion;
+  };
+  const Case cases[] = {
+      {"older installed", L"D:\\x\\lanqi\\uninstall.exe", L"5", true, 6, L"D:\\x\\lanqi", true, false},
+      {"same installed", L"D:\\x\\lanqi\\uninstall.exe", L"5", true, 5, L"D:\\x\\lanqi", false, true},
+      {"newer installed", L"D:\\x\\lanqi\\uninstall.exe", L"7", true, 5, L"D:\\x\\lanqi", false, true},
+      {"uninstaller deleted", L"D:\\x\\lanqi\\uninstall.exe", L"5", false, 6, L"D:\\x\\lanqi", false, false},
+      {"version unreadable", L"D:\\x\\lanqi\\uninstall.exe", L"", true, 6, L"D:\\x\\lanqi", false, false},
+      {"version not a number", L"D:\\x\\lanqi\\uninstall.exe", L"last", true, 6, L"D:\\x\\lanqi", false, false},
+      {"version read as _wtoi", L"D:\\x\\lanqi\\uninstall.exe", L" 5.2", true, 6, L"D:\\x\\lanqi", true, false},
+      {"no backslash", L"uninstall.exe", L"5", true, 6, L"", true, false},
+      {"no entry", L"", L"5", true, 6, L"", false, false},
+  };
+  for (const auto& c : cases) {
+    const auto found = app::JudgeExistingInstall(c.uninstallString, c.installedVersion, c.uninstallerExists,
+                                                 c.serverVersion);
+    EXPECT_EQ(found.directory, c.directory) << c.name;
+    EXPECT_EQ(found.oldVersionInstalled, c.oldVersion) << c.name;
+    EXPECT_EQ(found.sameVersionInstalled, c.sameVersion) << c.name;
+    const wchar_t* question = app::OverwriteQuestion(found);
+    const wchar_t* expected = c.oldVersion    ? L"已安装旧版本，是否覆盖安装？"
+                              : c.sameVersion ? L"已安装最新版本，是否覆盖安装？"
+                                              : nullptr;
+    EXPECT_EQ(question ? std::wstring(question) : L"<none>", expected ? std::wstring(expected) : L"<none>") << c.name;
+  }
+}
+
+TEST(InstalledVersionTest, ProposedDirectory) {
+  EXPECT_EQ(app::ProposedInstallDir(L"D:\\x\\lanqi", L"C:\\Program Files (x86)\\lanqi"), L"D:\\x\\lanqi");
+  EXPECT_EQ(app::ProposedInstallDir(L"", L"C:\\Program Files (x86)\\lanqi"), L"C:\\Program Files (x86)\\lanqi");
+}
+
+}  // namespace
