@@ -1,6 +1,7 @@
 // The whole chain: which transports run, in which order, with which log lines,
 // and how cancellation ends it.
 #include <windows.h>
+#include <winhttp.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -88,6 +89,22 @@ TEST_F(DownloadFileTest, NextTransportStartsOverAfterADroppedConnection) {
   EXPECT_THAT(log.Lines(), Contains(Gbk(net::WinHttpSucceededText(url))));
 }
 
+TEST_F(DownloadFileTest, BodyCutShortForWinHttpGoesOnToTheMoniker) {
+  LogTail log;
+  const std::size_t mark = server_.Mark();
+  std::string code;
+  std::wstring message;
+  volatile float progress = 0;
+  const std::wstring url = server_.HttpUrl(L"/short-for/curl,winhttp/300000/100000");
+  ASSERT_EQ(DownloadFile(code, message, url, Target(), nullptr, &progress), 1);
+  EXPECT_EQ(code, "18");  // CURLE_PARTIAL_FILE
+  EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 300000)) << "the moniker's whole file";
+  const auto messages = log.Lines();
+  EXPECT_THAT(messages, Contains(Gbk(net::WinHttpFailedText(url, ERROR_WINHTTP_INVALID_SERVER_RESPONSE, 200, 1, 0))));
+  EXPECT_THAT(messages, Contains(Gbk(net::SwitchToMonikerText())));
+  EXPECT_EQ(RequestsBy(mark, "moniker"), 1u);
+}
+
 TEST_F(DownloadFileTest, RefusedConnectionFallsThroughToWinHttp) {
   LogTail log;
   const std::size_t mark = server_.Mark();
@@ -134,6 +151,17 @@ TEST_F(DownloadFileTest, FlagAlreadyZeroStopsCurlAtOnce) {
   EXPECT_EQ(RequestsBy(mark, "winhttp") + RequestsBy(mark, "moniker"), 0u);
 }
 
+// Polls ready every 10 ms for at most timeoutMs; true once it holds.
+template <typename Ready>
+bool WaitUntil(DWORD timeoutMs, Ready ready) {
+  const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+  while (!ready()) {
+    if (::GetTickCount64() >= end) return false;
+    ::Sleep(10);
+  }
+  return true;
+}
+
 // Cancellation in the middle of each transport: the server drips for about a
 // minute; the flag goes to 0 once progress shows and the chain must end
 // without the file and without asking the next transport.
@@ -145,6 +173,8 @@ struct CancelCase {
 
 TEST_F(DownloadFileTest, CancelStopsEachTransportMidTransfer) {
   constexpr std::size_t kTotal = 4000000;
+  // Bytes flow within a second or two; the drip itself lasts about 40 s.
+  constexpr DWORD kProgressWaitMs = 20000;
   const CancelCase cases[] = {
       {Transport::kCurl, L"/drip/4000000/4000/40", "winhttp"},
       {Transport::kWinHttp, L"/only/winhttp,moniker/drip/4000000/4000/40", "moniker"},
@@ -164,12 +194,12 @@ TEST_F(DownloadFileTest, CancelStopsEachTransportMidTransfer) {
     int result = -1;
     std::thread download([&] { result = DownloadFile(code, message, url, path, &bWork, &progress); });
     // Progress shows once bytes flow through the transport under test: curl
-    // reports to the listener, the other two into the progress value.
-    if (c.transport == Transport::kCurl) {
-      while (listener_.Last() == 0.0f) ::Sleep(10);
-    } else {
-      while (progress == 0.0f) ::Sleep(10);
-    }
+    // reports to the listener, the other two into the progress value. A
+    // transport that never reports fails here; the flag still ends the run.
+    const bool progressShown = WaitUntil(kProgressWaitMs, [&] {
+      return c.transport == Transport::kCurl ? listener_.Last() != 0.0f : progress != 0.0f;
+    });
+    EXPECT_TRUE(progressShown) << "no progress within " << kProgressWaitMs << " ms";
     bWork = 0;
     download.join();
 
