@@ -77,32 +77,35 @@ TEST_F(DownloadFileTest, NotFoundRunsAllThreeTransportsInOrder) {
   EXPECT_NE(requests[2].find(" moniker GET /status/404/10?skq="), std::string::npos);
 }
 
-TEST_F(DownloadFileTest, NextTransportStartsOverAfterADroppedConnection) {
-  LogTail log;
-  std::string code;
-  std::wstring message;
-  volatile float progress = 0;
-  const std::wstring url = server_.HttpUrl(L"/drop-for/curl/300000/100000");
-  ASSERT_EQ(DownloadFile(code, message, url, Target(), nullptr, &progress), 1);
-  EXPECT_EQ(code, "18");  // CURLE_PARTIAL_FILE
-  EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 300000)) << "the file was not started over";
-  EXPECT_THAT(log.Lines(), Contains(Gbk(net::WinHttpSucceededText(url))));
-}
-
-TEST_F(DownloadFileTest, BodyCutShortForWinHttpGoesOnToTheMoniker) {
-  LogTail log;
-  const std::size_t mark = server_.Mark();
-  std::string code;
-  std::wstring message;
-  volatile float progress = 0;
-  const std::wstring url = server_.HttpUrl(L"/short-for/curl,winhttp/300000/100000");
-  ASSERT_EQ(DownloadFile(code, message, url, Target(), nullptr, &progress), 1);
-  EXPECT_EQ(code, "18");  // CURLE_PARTIAL_FILE
-  EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 300000)) << "the moniker's whole file";
-  const auto messages = log.Lines();
-  EXPECT_THAT(messages, Contains(Gbk(net::WinHttpFailedText(url, ERROR_WINHTTP_INVALID_SERVER_RESPONSE, 200, 1, 0))));
-  EXPECT_THAT(messages, Contains(Gbk(net::SwitchToMonikerText())));
-  EXPECT_EQ(RequestsBy(mark, "moniker"), 1u);
+// A transfer cut short (a reset, or a clean end before the declared length)
+// fails its transport, and the next one starts the file over.
+TEST_F(DownloadFileTest, NextTransportStartsOverAfterATransferCutShort) {
+  struct Case {
+    const wchar_t* path;
+    const char* finisher;  // the transport that delivers the whole file
+  };
+  const Case cases[] = {
+      {L"/drop-for/curl/300000/100000", "winhttp"},
+      {L"/short-for/curl/300000/100000", "winhttp"},
+      {L"/short-for/curl,winhttp/300000/100000", "moniker"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+    LogTail log;
+    const std::size_t mark = server_.Mark();
+    std::string code;
+    std::wstring message;
+    volatile float progress = 0;
+    const std::wstring url = server_.HttpUrl(c.path);
+    ASSERT_EQ(DownloadFile(code, message, url, Target(), nullptr, &progress), 1);
+    EXPECT_EQ(code, "18");  // CURLE_PARTIAL_FILE
+    EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 300000)) << "the file was not started over";
+    EXPECT_EQ(RequestsBy(mark, c.finisher), 1u);
+    const bool winHttpCutShort = std::string(c.finisher) == "moniker";
+    EXPECT_THAT(log.Lines(), Contains(Gbk(winHttpCutShort ? net::WinHttpFailedText(
+                                                                 url, ERROR_WINHTTP_INVALID_SERVER_RESPONSE, 200, 1, 0)
+                                                           : net::WinHttpSucceededText(url))));
+  }
 }
 
 TEST_F(DownloadFileTest, RefusedConnectionFallsThroughToWinHttp) {
