@@ -82,9 +82,11 @@ int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const s
       resultCode = Perform(curl.get(), narrowUrl, transfer);
       // The last buffered bytes reach the file here; losing them is a failure.
       const bool flushed = std::fflush(file.get()) == 0;
-      succeeded = directoriesMade && flushed && resultCode == CURLE_OK &&
-                  (resultCode = curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &httpStatus)) == CURLE_OK &&
-                  httpStatus < 400;
+      if (resultCode == CURLE_OK) resultCode = curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &httpStatus);
+      // A transfer that worked but did not reach the disk whole is libcurl's
+      // write error, so the report does not mistake it for an HTTP refusal.
+      if (resultCode == CURLE_OK && !(directoriesMade && flushed)) resultCode = CURLE_WRITE_ERROR;
+      succeeded = resultCode == CURLE_OK && httpStatus < 400;
     }
   }
   curl.reset();

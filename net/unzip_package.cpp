@@ -24,7 +24,7 @@ int ExtractAll(zip::ZipSource& source, const std::wstring& targetDir) {
 
   zip::ZipEntryDecoder decoder(source);
   zip::ZipEntryWriter writer(base, decoder);
-  bool damaged = false;
+  bool incomplete = false;
   zip::CentralRecord entry;
   for (std::uint32_t index = 0; index < archive.EntryCount(); ++index) {
     const zip::NextStatus next = archive.Next(entry);
@@ -33,9 +33,9 @@ int ExtractAll(zip::ZipSource& source, const std::wstring& targetDir) {
       CPublicFunction::WriteLog("UnZipSomeFileEX central directory damaged at entry " + std::to_string(index));
       return 0;
     }
-    if (writer.Extract(entry) == zip::EntryOutcome::kDamaged) damaged = true;
+    if (writer.Extract(entry) == zip::EntryOutcome::kFailed) incomplete = true;
   }
-  return damaged ? 0 : 1;
+  return incomplete ? 0 : 1;
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <string>
 
 // Extracts every entry of archive under targetDir, in central-directory order.
-// Returns 1 when the archive was opened and every entry was visited with no
-// damaged data, 0 when the archive cannot be used or an entry's data was bad
-// (that entry's file is deleted). Entries refused for expected reasons (a file
-// in the way, unsupported method, wrong password) are skipped and logged.
+// Returns 1 when the archive was opened and every entry could be decoded, 0
+// when the archive cannot be used or an entry cannot be decoded. An entry
+// refused up front (unsupported method, wrong password, bad local header)
+// leaves any file of its name untouched; one found damaged while writing has
+// its file deleted. A file in the way or a name that must not be used skips
+// the entry without changing the result. Every entry not extracted is logged.
 int UnZipSomeFileEX(const std::wstring& archive, const std::wstring& targetDir);

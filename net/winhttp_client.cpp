@@ -92,6 +92,7 @@ bool WinHttpClient::SendRequest(const std::wstring& verb, const void* body, std:
 
   bool responseRead = false;
   bool allocationFailed = false;
+  bool cutShort = false;
   for (int tryNumber = 0; tryNumber < kTries && !responseRead; ++tryNumber) {
     if (!extraHeaders.empty() &&
         !::WinHttpAddRequestHeaders(request.get(), extraHeaders.c_str(), static_cast<DWORD>(-1L),
@@ -106,10 +107,10 @@ bool WinHttpClient::SendRequest(const std::wstring& verb, const void* body, std:
       lastError = ::GetLastError();
       continue;
     }
-    ReadResponse(request.get(), allocationFailed);
+    ReadResponse(request.get(), allocationFailed, cutShort);
     responseRead = true;
   }
-  return responseRead && !allocationFailed;
+  return responseRead && !allocationFailed && !cutShort;
 }
 
 // After a failed send: an automatic configuration script is asked and its
@@ -152,7 +153,7 @@ bool WinHttpClient::SendThroughUserProxy(HINTERNET request, const void* body, st
   return false;
 }
 
-void WinHttpClient::ReadResponse(HINTERNET request, bool& allocationFailed) {
+void WinHttpClient::ReadResponse(HINTERNET request, bool& allocationFailed, bool& cutShort) {
   std::int32_t declared = 0;
   responseLength = 0;
   if (net::FindContentLength(QueryHeaderText(request, WINHTTP_QUERY_RAW_HEADERS_CRLF), declared)) {
@@ -167,10 +168,12 @@ void WinHttpClient::ReadResponse(HINTERNET request, bool& allocationFailed) {
     return;
   }
   std::vector<char> chunk;
+  bool readFailed = false;
   for (;;) {
     DWORD available = 0;
     if (!::WinHttpQueryDataAvailable(request, &available)) {
       lastError = ::GetLastError();
+      readFailed = true;
       break;
     }
     if (available == 0) break;
@@ -183,6 +186,7 @@ void WinHttpClient::ReadResponse(HINTERNET request, bool& allocationFailed) {
     DWORD read = 0;
     if (!::WinHttpReadData(request, chunk.data(), available, &read)) {
       lastError = ::GetLastError();
+      readFailed = true;
       break;
     }
     if (read == 0) break;
@@ -192,4 +196,9 @@ void WinHttpClient::ReadResponse(HINTERNET request, bool& allocationFailed) {
     }
   }
   receivedLength = static_cast<std::uint32_t>(responseBody->size());
+  // Fewer bytes than declared: the connection ended early, the body is not whole.
+  if (responseLength > 0 && receivedLength < static_cast<std::uint32_t>(responseLength)) {
+    cutShort = true;
+    if (!readFailed) lastError = ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
+  }
 }

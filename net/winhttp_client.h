@@ -19,7 +19,10 @@ class WinHttpClient {
   WinHttpClient& operator=(const WinHttpClient&) = delete;
 
   // verb is "GET" or "POST" in any letter case. True when a response of any
-  // status was received; the results below then describe it.
+  // status was received whole (no fewer body bytes than its Content-Length);
+  // the results below then describe it. A response cut short is not asked for
+  // again within the call: the results describe what arrived, and the call
+  // returns false.
   bool SendRequest(const std::wstring& verb, const void* body, std::uint32_t size);
 
   std::wstring GetStatusText() const { return statusText; }
@@ -40,7 +43,7 @@ class WinHttpClient {
 
  private:
   bool SendThroughUserProxy(HINTERNET request, const void* body, std::uint32_t size);
-  void ReadResponse(HINTERNET request, bool& allocationFailed);
+  void ReadResponse(HINTERNET request, bool& allocationFailed, bool& cutShort);
 
   std::wstring url;
   net::UniqueInternet session;

@@ -59,7 +59,7 @@ HINTERNET OpenSession(const std::wstring& url) {
                        named.bypass.empty() ? WINHTTP_NO_PROXY_BYPASS : named.bypass.c_str(), 0);
 }
 
-// The declared length, required when progress is reported.
+// The declared length, when the server sent a readable one.
 bool ReadDeclaredLength(HINTERNET request, std::uint64_t& length) {
   wchar_t text[kLengthTextBytes / sizeof(wchar_t)] = {};
   DWORD size = sizeof(text) - sizeof(wchar_t);
@@ -71,7 +71,8 @@ bool ReadDeclaredLength(HINTERNET request, std::uint64_t& length) {
 }
 
 // Copies the body into file chunk by chunk. True when the body ended normally
-// with at least one byte.
+// with at least one byte and, when a length was declared (expected != 0), with
+// all of it: a connection closed early is no download.
 bool CopyBody(HINTERNET request, HANDLE file, std::uint64_t expected, volatile int* bWork, volatile float* progress) {
   std::vector<char> chunk;
   std::uint64_t downloaded = 0;
@@ -93,6 +94,10 @@ bool CopyBody(HINTERNET request, HANDLE file, std::uint64_t expected, volatile i
     downloaded += read;
     float fraction = 0;
     if (progress && net::ProgressFraction(downloaded, expected, fraction)) net::StoreProgress(progress, fraction);
+  }
+  if (expected != 0 && downloaded < expected) {
+    ::SetLastError(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+    return false;
   }
   return downloaded > 0;
 }
@@ -138,9 +143,13 @@ bool Download(const std::wstring& url, const std::wstring& path, volatile int* b
   }
   if (!outcome.lastResult || outcome.httpStatus != HTTP_STATUS_OK) return false;
 
+  // The declared length is needed for progress and, whenever the server
+  // gives one, to tell a complete body from one cut short.
   std::uint64_t expected = 0;
+  const bool declared = ReadDeclaredLength(request.get(), expected);
+  if (!declared) expected = 0;
   if (progress) {
-    if (!ReadDeclaredLength(request.get(), expected)) return false;
+    if (!declared) return false;
     net::StoreDownloadTotal(net::ClampToU32(expected));
   }
 

@@ -19,17 +19,6 @@ EntryStatus ReadFailure(ReadStatus status) {
 
 }  // namespace
 
-bool IsDamaged(EntryStatus status) {
-  switch (status) {
-    case EntryStatus::kOk:
-    case EntryStatus::kUnsupportedMethod:
-    case EntryStatus::kWrongPassword:
-      return false;
-    default:
-      return true;
-  }
-}
-
 const char* EntryStatusText(EntryStatus status) {
   switch (status) {
     case EntryStatus::kOk: return "ok";
@@ -44,25 +33,24 @@ const char* EntryStatusText(EntryStatus status) {
   return "unknown";
 }
 
-struct ZipEntryDecoder::Cursor {
-  std::uint64_t offset = 0;     // next compressed byte in the archive
-  std::uint64_t remaining = 0;  // compressed bytes not read yet
-  std::uint64_t expected = 0;   // declared uncompressed size
-  std::uint64_t produced = 0;
-  std::uint32_t crc = 0;
-  std::optional<TraditionalDecryptor> decryptor;
-};
-
 ZipEntryDecoder::ZipEntryDecoder(ZipSource& source)
     : source_(source), input_(kChunkSize), output_(kChunkSize) {}
 
 EntryStatus ZipEntryDecoder::Decode(const CentralRecord& entry, ZipSink& sink) {
+  const EntryStatus status = Start(entry);
+  return status == EntryStatus::kOk ? Finish(sink) : status;
+}
+
+EntryStatus ZipEntryDecoder::Start(const CentralRecord& entry) {
+  started_.reset();
   Cursor cursor;
-  EntryStatus status = LocateData(entry, cursor.offset);
+  const EntryStatus status = LocateData(entry, cursor.offset);
   if (status != EntryStatus::kOk) return status;
   cursor.remaining = entry.compressedSize;
   cursor.expected = entry.uncompressedSize;
   cursor.crc = static_cast<std::uint32_t>(crc32(0, Z_NULL, 0));
+  cursor.expectedCrc = entry.crc32;
+  cursor.method = entry.method;
 
   if (entry.flags & kFlagEncrypted) {
     if (cursor.remaining < kEncryptionHeaderSize) return EntryStatus::kCorruptData;
@@ -79,11 +67,18 @@ EntryStatus ZipEntryDecoder::Decode(const CentralRecord& entry, ZipSink& sink) {
     cursor.offset += kEncryptionHeaderSize;
     cursor.remaining -= kEncryptionHeaderSize;
   }
+  started_ = cursor;
+  return EntryStatus::kOk;
+}
 
-  status = entry.method == kMethodStored ? Copy(cursor, sink) : Inflate(cursor, sink);
+EntryStatus ZipEntryDecoder::Finish(ZipSink& sink) {
+  if (!started_) return EntryStatus::kReadError;
+  Cursor cursor = *started_;
+  started_.reset();  // an entry is decoded once
+  const EntryStatus status = cursor.method == kMethodStored ? Copy(cursor, sink) : Inflate(cursor, sink);
   if (status != EntryStatus::kOk) return status;
   if (cursor.produced != cursor.expected) return EntryStatus::kCorruptData;
-  if (cursor.crc != entry.crc32) return EntryStatus::kCrcMismatch;
+  if (cursor.crc != cursor.expectedCrc) return EntryStatus::kCrcMismatch;
   return EntryStatus::kOk;
 }
 

@@ -126,7 +126,13 @@ EntryOutcome ZipEntryWriter::Extract(const CentralRecord& entry) {
 
 EntryOutcome ZipEntryWriter::WriteFileEntry(const CentralRecord& entry, const std::wstring& fullPath,
                                             std::uint32_t attributes, const std::wstring& logName) {
-  EntryStatus status;
+  // Whatever can be refused up front is refused before the file is created, so
+  // an existing file of that name keeps its bytes.
+  EntryStatus status = decoder_.Start(entry);
+  if (status != EntryStatus::kOk) {
+    LogEntry(L"skip entry", Widen(EntryStatusText(status)), logName);
+    return EntryOutcome::kFailed;
+  }
   DWORD writeError = 0;
   {
     sys::UniqueHandle file(
@@ -136,7 +142,7 @@ EntryOutcome ZipEntryWriter::WriteFileEntry(const CentralRecord& entry, const st
       return EntryOutcome::kSkipped;
     }
     FileSink sink(file.get());
-    status = decoder_.Decode(entry, sink);
+    status = decoder_.Finish(sink);
     // An empty entry never hands over data, so its file keeps the times of its creation.
     if (status == EntryStatus::kOk && sink.wrote()) ApplyTimes(file.get(), entry);
     writeError = sink.error();
@@ -145,14 +151,10 @@ EntryOutcome ZipEntryWriter::WriteFileEntry(const CentralRecord& entry, const st
 
   std::wstring reason = Widen(EntryStatusText(status));
   if (status == EntryStatus::kWriteError) reason += L", errCode=" + std::to_wstring(static_cast<int>(writeError));
-  if (!IsDamaged(status)) {
-    LogEntry(L"skip entry", reason, logName);
-    return EntryOutcome::kSkipped;
-  }
   if (attributes & kAttrReadOnly) ::SetFileAttributesW(fullPath.c_str(), FILE_ATTRIBUTE_NORMAL);
   ::DeleteFileW(fullPath.c_str());
   LogEntry(L"damaged entry deleted", reason, logName);
-  return EntryOutcome::kDamaged;
+  return EntryOutcome::kFailed;
 }
 
 bool ZipEntryWriter::NormalisedInsideBase(const std::wstring& fullPath) const {

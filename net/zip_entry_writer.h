@@ -11,8 +11,9 @@ namespace zip {
 
 enum class EntryOutcome {
   kExtracted,
-  kSkipped,  // refused or not creatable; the archive is not at fault
-  kDamaged,  // the entry's data is bad; what was written has been deleted
+  kSkipped,  // not creatable here, or a name that must not be used; the archive is not at fault
+  kFailed,   // the entry cannot be decoded: refused before its file was touched, or
+             // found damaged while writing and deleted; the package is incomplete
 };
 
 class ZipEntryWriter {

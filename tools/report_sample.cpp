@@ -1,6 +1,6 @@
 // report-sample: prints the request packet of an install report as one line
-// of hex, so it can be compared with the documented layout. Only the events
-// and the three measures come from the command line.
+// of hex, so support staff can compare it with a captured packet. Only the
+// events and the three measures come from the command line.
 //
 //   report-sample [--size N] [--download-ms N] [--unzip-ms N] [EVENT...]
 

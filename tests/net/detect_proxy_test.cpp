@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/detect_proxy.h"
+#include "net/winhttp_client.h"
 #include "net/winhttp_download.h"
 #include "sys/handles.h"
 #include "tests/support/log_tail.h"
@@ -145,6 +146,38 @@ TEST_F(DetectProxyTest, WinHttpDownloadGoesThroughTheManualProxy) {
     EXPECT_EQ(server_.EventsWith(mark, carried).size(), c.throughProxy ? 1u : 0u);
     EXPECT_EQ(server_.EventsWith(mark, "winhttp GET /file/4000").size(), 1u);
   }
+}
+
+bool RunningUnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+
+// WinHttpClient after a failed send: the direct connection is refused (nothing
+// listens on port 1), the manual proxy of the user's settings is set on the
+// request, and the next try goes through it, adding the extra headers once
+// more, joined to the first copy by a semicolon. The proxy cannot reach the
+// target either and answers 502: a response of any status ends the call.
+TEST_F(DetectProxyTest, ClientTriesTheManualProxyAfterAFailedSend) {
+  settings_.Set(kDirect | kUseProxy, server_.ProxyAddress(), "", "");
+  const std::size_t mark = server_.Mark();
+  WinHttpClient client(L"http://127.0.0.1:1/report");
+  client.extraHeaders = L"Content-Type:application/octet-stream";
+  const bool sent = client.SendRequest(L"POST", "abcde", 5);
+  if (!sent && RunningUnderWine() && server_.EventsSince(mark).empty()) {
+    // Wine 8.0 reads the settings and accepts WINHTTP_OPTION_PROXY on the
+    // request, but its request_set_option only prints a "fixme" for it (seen
+    // with WINEDEBUG=+winhttp): every try connects to port 1 directly again.
+    EXPECT_EQ(client.GetLastErrorCode(), static_cast<DWORD>(ERROR_WINHTTP_CANNOT_CONNECT));
+    GTEST_SKIP() << "Wine ignores a proxy set on a request";
+  }
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(client.GetStatusText(), L"502");
+  EXPECT_EQ(server_.EventsWith(mark, "proxy carried POST http://127.0.0.1:1/report "
+                                     "type=application/octet-stream; application/octet-stream")
+                .size(),
+            1u)
+      << testing::PrintToString(server_.EventsSince(mark));
 }
 
 TEST_F(DetectProxyTest, AutomaticConfigurationScript) {

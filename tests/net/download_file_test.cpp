@@ -1,6 +1,7 @@
 // The whole chain: which transports run, in which order, with which log lines,
 // and how cancellation ends it.
 #include <windows.h>
+#include <winhttp.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -76,16 +77,35 @@ TEST_F(DownloadFileTest, NotFoundRunsAllThreeTransportsInOrder) {
   EXPECT_NE(requests[2].find(" moniker GET /status/404/10?skq="), std::string::npos);
 }
 
-TEST_F(DownloadFileTest, NextTransportStartsOverAfterADroppedConnection) {
-  LogTail log;
-  std::string code;
-  std::wstring message;
-  volatile float progress = 0;
-  const std::wstring url = server_.HttpUrl(L"/drop-for/curl/300000/100000");
-  ASSERT_EQ(DownloadFile(code, message, url, Target(), nullptr, &progress), 1);
-  EXPECT_EQ(code, "18");  // CURLE_PARTIAL_FILE
-  EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 300000)) << "the file was not started over";
-  EXPECT_THAT(log.Lines(), Contains(Gbk(net::WinHttpSucceededText(url))));
+// A transfer cut short (a reset, or a clean end before the declared length)
+// fails its transport, and the next one starts the file over.
+TEST_F(DownloadFileTest, NextTransportStartsOverAfterATransferCutShort) {
+  struct Case {
+    const wchar_t* path;
+    const char* finisher;  // the transport that delivers the whole file
+  };
+  const Case cases[] = {
+      {L"/drop-for/curl/300000/100000", "winhttp"},
+      {L"/short-for/curl/300000/100000", "winhttp"},
+      {L"/short-for/curl,winhttp/300000/100000", "moniker"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+    LogTail log;
+    const std::size_t mark = server_.Mark();
+    std::string code;
+    std::wstring message;
+    volatile float progress = 0;
+    const std::wstring url = server_.HttpUrl(c.path);
+    ASSERT_EQ(DownloadFile(code, message, url, Target(), nullptr, &progress), 1);
+    EXPECT_EQ(code, "18");  // CURLE_PARTIAL_FILE
+    EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 300000)) << "the file was not started over";
+    EXPECT_EQ(RequestsBy(mark, c.finisher), 1u);
+    const bool winHttpCutShort = std::string(c.finisher) == "moniker";
+    EXPECT_THAT(log.Lines(), Contains(Gbk(winHttpCutShort ? net::WinHttpFailedText(
+                                                                 url, ERROR_WINHTTP_INVALID_SERVER_RESPONSE, 200, 1, 0)
+                                                           : net::WinHttpSucceededText(url))));
+  }
 }
 
 TEST_F(DownloadFileTest, RefusedConnectionFallsThroughToWinHttp) {
@@ -134,6 +154,17 @@ TEST_F(DownloadFileTest, FlagAlreadyZeroStopsCurlAtOnce) {
   EXPECT_EQ(RequestsBy(mark, "winhttp") + RequestsBy(mark, "moniker"), 0u);
 }
 
+// Polls ready every 10 ms for at most timeoutMs; true once it holds.
+template <typename Ready>
+bool WaitUntil(DWORD timeoutMs, Ready ready) {
+  const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+  while (!ready()) {
+    if (::GetTickCount64() >= end) return false;
+    ::Sleep(10);
+  }
+  return true;
+}
+
 // Cancellation in the middle of each transport: the server drips for about a
 // minute; the flag goes to 0 once progress shows and the chain must end
 // without the file and without asking the next transport.
@@ -145,6 +176,8 @@ struct CancelCase {
 
 TEST_F(DownloadFileTest, CancelStopsEachTransportMidTransfer) {
   constexpr std::size_t kTotal = 4000000;
+  // Bytes flow within a second or two; the drip itself lasts about 40 s.
+  constexpr DWORD kProgressWaitMs = 20000;
   const CancelCase cases[] = {
       {Transport::kCurl, L"/drip/4000000/4000/40", "winhttp"},
       {Transport::kWinHttp, L"/only/winhttp,moniker/drip/4000000/4000/40", "moniker"},
@@ -164,12 +197,12 @@ TEST_F(DownloadFileTest, CancelStopsEachTransportMidTransfer) {
     int result = -1;
     std::thread download([&] { result = DownloadFile(code, message, url, path, &bWork, &progress); });
     // Progress shows once bytes flow through the transport under test: curl
-    // reports to the listener, the other two into the progress value.
-    if (c.transport == Transport::kCurl) {
-      while (listener_.Last() == 0.0f) ::Sleep(10);
-    } else {
-      while (progress == 0.0f) ::Sleep(10);
-    }
+    // reports to the listener, the other two into the progress value. A
+    // transport that never reports fails here; the flag still ends the run.
+    const bool progressShown = WaitUntil(kProgressWaitMs, [&] {
+      return c.transport == Transport::kCurl ? listener_.Last() != 0.0f : progress != 0.0f;
+    });
+    EXPECT_TRUE(progressShown) << "no progress within " << kProgressWaitMs << " ms";
     bWork = 0;
     download.join();
 

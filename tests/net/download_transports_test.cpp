@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "net/curl_download.h"
+#include "net/curl_handle.h"
 #include "net/download_file.h"
+#include "net/transfer_messages.h"
 #include "net/winhttp_download.h"
 #include "sys/user_dirs.h"
 #include "tests/net/download_fixture.h"
@@ -59,6 +61,8 @@ const TransportCase kCases[] = {
     {"curl 6th redirect refused", kCurl, kHttp, L"/redirect/6/file/1000", true, 0, Left::kAnything, 0, "47"},
     {"curl gzip decoded", kCurl, kHttp, L"/gzip/100000", true, 1, Left::kComplete, 100000, "keep"},
     {"curl dropped mid-body", kCurl, kHttp, L"/drop/100000/5000", true, 0, Left::kPartial, 100000, "18"},
+    {"curl closed before the declared length", kCurl, kHttp, L"/short/100000/5000", true, 0, Left::kPartial, 100000,
+     "18"},
     {"curl untrusted certificate", kCurl, kUntrusted, L"/file/1000", true, 0, Left::kEmpty, 0, "60"},
 
     {"winhttp 200 with length", kWinHttp, kHttp, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
@@ -70,6 +74,11 @@ const TransportCase kCases[] = {
     {"winhttp 404", kWinHttp, kHttp, L"/status/404/10", true, 0, Left::kNothing, 0, "404"},
     {"winhttp 6 redirects", kWinHttp, kHttp, L"/redirect/6/file/1000", true, 1, Left::kComplete, 1000, "keep"},
     {"winhttp dropped mid-body", kWinHttp, kHttp, L"/drop/100000/5000", true, 0, Left::kPartial, 100000, nullptr},
+    // A clean end of the connection before the declared length is no download.
+    {"winhttp closed before the declared length", kWinHttp, kHttp, L"/short/100000/5000", true, 0, Left::kPartial,
+     100000, "12152"},  // ERROR_WINHTTP_INVALID_SERVER_RESPONSE
+    {"winhttp closed early, no progress asked", kWinHttp, kHttp, L"/short/100000/5000", false, 0, Left::kPartial,
+     100000, "12152"},
     {"winhttp untrusted certificate", kWinHttp, kUntrusted, L"/file/1000", true, 0, Left::kNothing, 0, nullptr},
 
     {"moniker 200 with length", kMoniker, kHttp, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
@@ -177,6 +186,36 @@ TEST_F(TransportTest, CurlFailureTextsAndLogLine) {
   EXPECT_THAT(log.Lines(), Contains(Gbk(message)));
 }
 
+// The transfer works but the bytes cannot be stored (a full disk: Wine's Z:
+// drive shows the host's /dev/full). Whether the write fails during the
+// transfer or only when the last buffered bytes are flushed, the code text is
+// libcurl's write error, never the "0" that an HTTP refusal gives.
+TEST_F(TransportTest, CurlReportsAFullDiskAsAWriteError) {
+  const std::wstring fullDisk = L"Z:\\dev\\full";
+  {
+    net::UniqueStdioFile probe(_wfopen(fullDisk.c_str(), L"wb"));
+    ASSERT_TRUE(probe) << "errno " << errno;
+  }
+  struct Case {
+    const char* name;
+    const wchar_t* path;
+    long httpStatus;  // what the message shows
+  };
+  const Case cases[] = {
+      {"fits the file buffer: fails at the flush", L"/file/1000", 200},
+      {"larger than the file buffer: fails while receiving", L"/file/3000000", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string code;
+    std::wstring message;
+    const std::wstring url = server_.HttpUrl(c.path);
+    EXPECT_EQ(DownloadFileByCurl(code, message, url, fullDisk, nullptr), 0);
+    EXPECT_EQ(code, "23");  // CURLE_WRITE_ERROR
+    EXPECT_EQ(message, net::CurlFailedText(23, c.httpStatus, 0, url));
+  }
+}
+
 TEST_F(TransportTest, CurlFailsWhenTheFileCannotBeOpened) {
   // The target is an existing folder: nothing can open it as a file.
   ASSERT_TRUE(EnsureParentDirectory(Target() + L"\\x"));
@@ -268,24 +307,20 @@ TEST_F(TransportTest, ChineseTargetPathOnEveryTransport) {
   }
 }
 
-TEST_F(TransportTest, MonikerWithABarePathAsksForTheEmptyDirectory) {
-  // No separator: the directory part is empty, and the system's answer for
-  // it decides whether the moniker runs.
+// No separator: the directory part is empty, there is no folder to make, and
+// the file lands in the current directory.
+TEST_F(TransportTest, MonikerWithABarePathSavesIntoTheCurrentDirectory) {
   wchar_t previous[MAX_PATH] = {};
   ::GetCurrentDirectoryW(MAX_PATH, previous);
   ASSERT_TRUE(::SetCurrentDirectoryW(temp_.path().c_str()));
-  const bool emptyDirectoryOk = EnsureDirectoryExists(L"") != 0;
   LogTail log;
   const int result = DownloadFileByMoniker(server_.HttpUrl(L"/file/300"), L"bare.bin", nullptr, nullptr);
   ::SetCurrentDirectoryW(previous);
-  EXPECT_EQ(result, emptyDirectoryOk ? 1 : 0);
-  if (emptyDirectoryOk) {
-    std::string bytes;
-    EXPECT_TRUE(testing_support::ReadWholeFile(temp_.Child(L"bare.bin"), bytes));
-    EXPECT_TRUE(bytes == TestServer::Pattern(0, 300));
-  } else {
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{Gbk(L"文件路径创建失败：bare.bin")});
-  }
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(log.Lines().empty());
+  std::string bytes;
+  EXPECT_TRUE(testing_support::ReadWholeFile(temp_.Child(L"bare.bin"), bytes));
+  EXPECT_TRUE(bytes == TestServer::Pattern(0, 300));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "net/transfer_messages.h"
 #include "net/winhttp_client.h"
 #include "sys/public_function.h"
@@ -15,6 +18,10 @@ using testing_support::LogTail;
 using testing_support::TestServer;
 
 const auto* const kLogFile = ::testing::AddGlobalTestEnvironment(new testing_support::PrivateLogEnvironment(L"net_post_test"));
+
+// The pause after a failed first attempt as the server sees it: a lower
+// bound, less 10 ms for the granularity of the clocks involved.
+constexpr double kPauseSeconds = 0.99;
 
 class PostTest : public ::testing::Test {
  protected:
@@ -64,6 +71,18 @@ TEST_F(PostTest, ClientSendsTheQueryWithThePathAndTheBodyAsGiven) {
 
   ASSERT_TRUE(client.SendRequest(L"GET", nullptr, 0));  // the session is used again
   EXPECT_EQ(server_.EventsWith(mark, "client GET /file/10?a=1&b=2 0").size(), 1u);
+}
+
+// The server declares 1000 bytes, sends 10 and ends the connection cleanly.
+TEST_F(PostTest, ClientCallsABodyCutShortAFailure) {
+  const std::size_t mark = server_.Mark();
+  WinHttpClient client(server_.HttpUrl(L"/short/1000/10"));
+  EXPECT_FALSE(client.SendRequest(L"POST", "abc", 3));
+  EXPECT_EQ(client.GetLastErrorCode(), static_cast<DWORD>(ERROR_WINHTTP_INVALID_SERVER_RESPONSE));
+  EXPECT_EQ(client.GetStatusText(), L"200");
+  EXPECT_EQ(client.GetResponseLength(), 1000);
+  EXPECT_EQ(client.GetReceivedLength(), 10u);
+  EXPECT_EQ(server_.EventsWith(mark, "client POST ").size(), 1u) << "a response that arrived is not asked for again";
 }
 
 TEST_F(PostTest, ClientRefusesBadArgumentsWithoutTraffic) {
@@ -131,11 +150,30 @@ TEST_F(PostTest, PostDataTriesTwiceWhenNoResponseComes) {
                               0),
             0u)
       << messages[0];
-  // Two attempts of up to three tries each.
-  const std::size_t refused = server_.EventsWith(mark, "http refused").size();
-  EXPECT_GE(refused, 2u);
-  EXPECT_LE(refused, 6u);
+  // Two attempts of up to three tries each, the pause between them.
+  const std::vector<double> refused = server_.EventSecondsWith(mark, "http refused");
+  ASSERT_GE(refused.size(), 2u);
+  EXPECT_LE(refused.size(), 6u);
+  double longestGap = 0;
+  for (std::size_t i = 1; i < refused.size(); ++i) longestGap = std::max(longestGap, refused[i] - refused[i - 1]);
+  EXPECT_GE(longestGap, kPauseSeconds) << "no pause between the attempts";
   EXPECT_TRUE(server_.EventsWith(mark, "client POST").empty());
+}
+
+// A reply shorter than it declares is a failed attempt: tried once more after
+// the pause, then given up with the client's error.
+TEST_F(PostTest, PostDataCountsAReplyCutShortAsAFailedAttempt) {
+  LogTail log;
+  const std::size_t mark = server_.Mark();
+  const std::string url = Narrow(server_.HttpUrl(L"/short/1000/10"));
+  std::string response = "untouched";
+  EXPECT_FALSE(CPublicFunction::PostData(url, "abcde", response));
+  EXPECT_EQ(response, "untouched");
+  EXPECT_EQ(log.Lines(),
+            std::vector<std::string>{net::PostGaveUpText(3, url, 5, ERROR_WINHTTP_INVALID_SERVER_RESPONSE)});
+  const std::vector<double> posts = server_.EventSecondsWith(mark, "client POST /short/1000/10 5");
+  ASSERT_EQ(posts.size(), 2u);
+  EXPECT_GE(posts[1] - posts[0], kPauseSeconds) << "the second attempt came without the pause";
 }
 
 TEST_F(PostTest, PostDataToAClosedPortReportsTheConnectError) {

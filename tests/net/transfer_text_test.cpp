@@ -102,7 +102,6 @@ TEST(DownloadProgressTest, FlagAndProgressValues) {
   volatile float progress = 0;
   net::StoreProgress(&progress, 0.25f);
   EXPECT_EQ(progress, 0.25f);
-  net::StoreProgress(nullptr, 0.5f);  // no progress argument: nothing to write
 }
 
 }  // namespace

@@ -294,17 +294,16 @@ TEST(UnZipSomeFileEXTest, ArchivesThatCannotBeUsed) {
   }
 }
 
-// A damaged entry is deleted after it was written, the others are extracted,
-// and the result says the package is not complete.
+// Damage found while the data is written: the entry's file is deleted, the
+// others are extracted, and the result says the package is not complete.
 TEST(UnZipSomeFileEXTest, DamagedEntriesAreDeletedAndFailTheExtraction) {
   struct Case {
     const char* archive;
     const char* reason;
   };
   const Case cases[] = {
-      {"bad_local_signature.zip", "bad local header"}, {"local_method_mismatch.zip", "bad local header"},
-      {"local_crc_mismatch.zip", "bad local header"},  {"crc_mismatch.zip", "crc mismatch"},
-      {"corrupt_deflate.zip", "corrupt data"},         {"size_beyond_file.zip", "corrupt data"},
+      {"crc_mismatch.zip", "crc mismatch"},
+      {"corrupt_deflate.zip", "corrupt data"},
       {"uncompressed_too_small.zip", "corrupt data"},
   };
   for (const auto& c : cases) {
@@ -327,34 +326,51 @@ TEST(UnZipSomeFileEXTest, DamagedEntriesAreDeletedAndFailTheExtraction) {
   EXPECT_NE(run.log.find("UnZipSomeFileEX central directory damaged at entry 1"), std::string::npos) << run.log;
 }
 
-TEST(UnZipSomeFileEXTest, ExpectedRefusalsAreSkippedAndLogged) {
+// An entry that cannot be decoded at all (a method we do not have, a password
+// other than the empty one, a local header that contradicts the directory) is
+// refused before its file is created: a file already there keeps its bytes, no
+// empty file appears, and the package counts as incomplete.
+TEST(UnZipSomeFileEXTest, EntriesRefusedUpFrontLeaveTheirFileAlone) {
   struct Case {
     const char* archive;
+    const wchar_t* entry;
     const char* log;
     const wchar_t* follower;  // extracted after the refused entry
   };
   const Case cases[] = {
-      {"unsupported.zip", "UnZipSomeFileEX skip entry (unsupported method): bzip2.txt", L"after.txt"},
-      {"secret.zip", "UnZipSomeFileEX skip entry (wrong password): readme.txt", nullptr},
-      {"empty.zip", nullptr, nullptr},
+      {"unsupported.zip", L"bzip2.txt", "UnZipSomeFileEX skip entry (unsupported method): bzip2.txt", L"after.txt"},
+      {"secret.zip", L"readme.txt", "UnZipSomeFileEX skip entry (wrong password): readme.txt", nullptr},
+      {"bad_local_signature.zip", L"middle.txt", "UnZipSomeFileEX skip entry (bad local header): middle.txt",
+       L"last.txt"},
+      {"local_method_mismatch.zip", L"middle.txt", "UnZipSomeFileEX skip entry (bad local header): middle.txt",
+       L"last.txt"},
+      {"local_crc_mismatch.zip", L"middle.txt", "UnZipSomeFileEX skip entry (bad local header): middle.txt",
+       L"last.txt"},
+      {"size_beyond_file.zip", L"middle.txt", "UnZipSomeFileEX skip entry (corrupt data): middle.txt", L"last.txt"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.archive);
-    WinTempDir out;
-    const Extraction run = Extract(ArchiveW(c.archive), out.path());
-    EXPECT_EQ(run.result, 1);
-    if (c.log) {
+    for (const bool fileThere : {false, true}) {
+      SCOPED_TRACE(std::string(c.archive) + (fileThere ? ", over an existing file" : ", into an empty folder"));
+      WinTempDir out;
+      if (fileThere) {
+        ASSERT_TRUE(WriteWholeFile(out.Child(c.entry), "installed before"));
+      }
+      const Extraction run = Extract(ArchiveW(c.archive), out.path());
+      EXPECT_EQ(run.result, 0);
+      EXPECT_EQ(Contents(out.Child(c.entry)), fileThere ? "installed before" : "<missing>");
       EXPECT_NE(run.log.find(c.log), std::string::npos) << run.log;
-    }
-    if (c.follower) {
-      EXPECT_NE(Contents(out.Child(c.follower)), "<missing>");
+      if (c.follower) {
+        EXPECT_NE(Contents(out.Child(c.follower)), "<missing>");
+      }
     }
   }
-  // The file of an entry with an unsupported method was created before the
-  // method was known; it stays, empty.
+}
+
+TEST(UnZipSomeFileEXTest, ArchiveWithoutEntries) {
   WinTempDir out;
-  Extract(ArchiveW("unsupported.zip"), out.path());
-  EXPECT_EQ(Contents(out.Child(L"bzip2.txt")), "");
+  const Extraction run = Extract(ArchiveW("empty.zip"), out.path());
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.log, "");
 }
 
 }  // namespace

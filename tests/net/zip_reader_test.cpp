@@ -235,18 +235,48 @@ TEST(ZipEntryDecoderTest, ReadAndWriteFailures) {
   }
 }
 
-TEST(ZipEntryDecoderTest, DamageAndExpectedRefusalsAreTold) {
+// What Start refuses is known before a caller creates the entry's file; only
+// damage inside the data is left for Finish, after bytes may have been written.
+TEST(ZipEntryDecoderTest, RefusalsComeBeforeAnyByteIsWritten) {
   struct Case {
-    EntryStatus status;
-    bool damaged;
+    const char* archive;
+    const char* entry;
+    EntryStatus atStart;
+    EntryStatus atFinish;  // when Start accepted the entry
   };
+  const EntryStatus ok = EntryStatus::kOk;
   const Case cases[] = {
-      {EntryStatus::kOk, false},           {EntryStatus::kUnsupportedMethod, false},
-      {EntryStatus::kWrongPassword, false}, {EntryStatus::kBadLocalHeader, true},
-      {EntryStatus::kCorruptData, true},    {EntryStatus::kCrcMismatch, true},
-      {EntryStatus::kReadError, true},      {EntryStatus::kWriteError, true},
+      {"unsupported.zip", "bzip2.txt", EntryStatus::kUnsupportedMethod, ok},
+      {"secret.zip", "readme.txt", EntryStatus::kWrongPassword, ok},
+      {"bad_local_signature.zip", "middle.txt", EntryStatus::kBadLocalHeader, ok},
+      {"local_method_mismatch.zip", "middle.txt", EntryStatus::kBadLocalHeader, ok},
+      {"local_crc_mismatch.zip", "middle.txt", EntryStatus::kBadLocalHeader, ok},
+      {"size_beyond_file.zip", "middle.txt", EntryStatus::kCorruptData, ok},
+      {"crc_mismatch.zip", "middle.txt", ok, EntryStatus::kCrcMismatch},
+      {"corrupt_deflate.zip", "middle.txt", ok, EntryStatus::kCorruptData},
+      {"uncompressed_too_small.zip", "middle.txt", ok, EntryStatus::kCorruptData},
+      {"mixed.zip", "deflated.txt", ok, ok},
   };
-  for (const auto& c : cases) EXPECT_EQ(zip::IsDamaged(c.status), c.damaged) << zip::EntryStatusText(c.status);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.archive);
+    const std::string bytes = ReadBytes(Archive(c.archive));
+    zip::MemoryZipSource source(bytes.data(), bytes.size());
+    zip::ZipArchive archive(source);
+    ASSERT_EQ(archive.Open(), OpenStatus::kOk);
+    zip::CentralRecord record;
+    while (archive.Next(record) == NextStatus::kOk && record.name != c.entry) {
+    }
+    ASSERT_EQ(record.name, c.entry);
+    zip::ZipEntryDecoder decoder(source);
+    EXPECT_EQ(decoder.Start(record), c.atStart);
+    if (c.atStart != ok) continue;
+    StringSink sink;
+    EXPECT_EQ(decoder.Finish(sink), c.atFinish);
+    // An entry is decoded once: a second Finish without Start gives nothing.
+    StringSink again;
+    EXPECT_EQ(decoder.Finish(again), EntryStatus::kReadError);
+    EXPECT_EQ(again.bytes, "");
+  }
 }
 
 }  // namespace

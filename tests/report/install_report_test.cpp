@@ -40,8 +40,9 @@ TEST(RunIdTest, HexToBytes) {
   for (const auto& c : cases) EXPECT_EQ(Hex(HexToBytes(c.text)), c.bytes) << c.text;
 }
 
-// The bytes the layout of the "data" attribute prescribes, assembled piece by
-// piece from its description rather than through the writer.
+// The bytes of the "data" attribute, assembled by hand from the wire format
+// (head bytes, tags, lengths) rather than through the writer, so a fault in
+// the writer cannot hide in both sides.
 std::string IntAtTag0(std::int64_t v) {
   char text[32];
   if (v == 0) return "0C ";

@@ -261,14 +261,31 @@ TEST(JceReaderTest, PositionAfterSearchesAndReadBuf) {
   EXPECT_EQ(reader.position(), 4u);
 }
 
-TEST(JceReaderTest, ExceptionFamily) {
-  const taf::JceDecodeMismatch original("read 'map' type mismatch");
-  const taf::JceDecodeMismatch copy(original);
-  const taf::JceException& base = copy;
-  const std::runtime_error& root = base;
-  EXPECT_STREQ(root.what(), "read 'map' type mismatch");
-  EXPECT_NE(dynamic_cast<const taf::JceDecodeException*>(&root), nullptr);
-  EXPECT_EQ(dynamic_cast<const taf::JceDecodeInvalidValue*>(&root), nullptr);
+// Callers that know nothing of the family (the report's reply decoding
+// catches the standard exceptions) still get every failure with its text.
+TEST(JceReaderTest, EveryFailureReachesAStandardCatchWithItsMessage) {
+  const struct {
+    const char* input;
+    ReadFn read;
+    const char* message;
+  } cases[] = {
+      {"02 00 00", Read<I32>(0), "buffer overflow when peekBuf, over 3."},
+      {"06 01 41", Read<I32>(0), "read 'Int32' type mismatch, tag: 0, get type: 6."},
+      {"", Read<I8>(3), "require field not exist, tag: 3."},
+      {"07 FF FF FF FF", Read<Str>(0), "invalid string size, tag: 0, size: -1, headTag: 0"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::uint8_t> input = Bytes(c.input);
+    JceReader reader;
+    reader.setBuffer(input.data(), static_cast<std::uint32_t>(input.size()));
+    try {
+      c.read(reader);
+      ADD_FAILURE() << "no exception from " << c.input;
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.input;
+      EXPECT_NE(dynamic_cast<const taf::JceDecodeException*>(&e), nullptr) << c.input;
+    }
+  }
 }
 
 }  // namespace

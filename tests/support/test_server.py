@@ -27,6 +27,10 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   /drop/SIZE/SENT                declares SIZE, sends SENT bytes, resets
   /drop-for/KINDS/SIZE/SENT      the same for the client kinds in the comma
                                  list KINDS; /file/SIZE for the others
+  /short/SIZE/SENT               declares SIZE, sends SENT bytes, closes in
+                                 order (no reset: the client sees a clean end)
+  /short-for/KINDS/SIZE/SENT     the same for the client kinds in KINDS;
+                                 /file/SIZE for the others
   /drip/SIZE/CHUNK/MS            declares SIZE, sends CHUNK bytes every MS ms
   /only/KINDS/REST               503 unless the client kind is in the comma
                                  list KINDS, else /REST
@@ -44,7 +48,10 @@ State folder:
   requests.log   one line per event: "SEQ SERVER accept", "SEQ SERVER refused",
                  "SEQ SERVER KIND METHOD PATH BODYLEN [gzip] [type=CONTENT-TYPE]"
                  (type= for POST only),
-                 "SEQ proxy carried METHOD URL"
+                 "SEQ proxy carried METHOD URL [type=CONTENT-TYPE]"
+                 (a target that cannot be reached is answered with 502)
+  times.log      "SEQ SECONDS" for each event of requests.log: the server's
+                 monotonic clock when it was recorded
   refuse         write a number N: the next N connections to any server are
                  reset as soon as they are accepted
   replies/NAME   bytes served by /reply/NAME
@@ -104,11 +111,16 @@ class State:
         self.lock = threading.Lock()
         self.seq = 0
         self.log_path = os.path.join(folder, "requests.log")
+        self.times_path = os.path.join(folder, "times.log")
         open(self.log_path, "ab").close()
+        open(self.times_path, "ab").close()
 
     def record(self, text, body=None):
+        now = time.monotonic()
         with self.lock:
             self.seq += 1
+            with open(self.times_path, "a", encoding="ascii") as f:
+                f.write("%d %.6f\n" % (self.seq, now))
             if body is not None:
                 with open(os.path.join(self.folder, "bodies", "%d.bin" % self.seq), "wb") as f:
                     f.write(body)
@@ -236,11 +248,11 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
                 self.send_body(200, plain)
         elif head == "chunked":
             self.send_chunked(pattern_bytes(0, int(args[0])))
-        elif head == "drop":
-            self.send_dropped(int(args[0]), int(args[1]))
-        elif head == "drop-for":
+        elif head in ("drop", "short"):
+            self.send_cut_short(head == "drop", int(args[0]), int(args[1]))
+        elif head in ("drop-for", "short-for"):
             if kind in args[0].split(","):
-                self.send_dropped(int(args[1]), int(args[2]))
+                self.send_cut_short(head == "drop-for", int(args[1]), int(args[2]))
             else:
                 self.send_body(200, pattern_bytes(0, int(args[1])))
         elif head == "drip":
@@ -262,15 +274,17 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
         self.wfile.write(b"0\r\n\r\n")
 
-    def send_dropped(self, size, sent):
+    def send_cut_short(self, reset, size, sent):
+        """Declares size, sends sent bytes, then resets or closes in order."""
         self.send_response(200)
         self.send_header("Content-Length", str(size))
         self.end_headers()
         self.wfile.write(pattern_bytes(0, sent))
         self.wfile.flush()
-        time.sleep(0.2)  # let the bytes leave before the reset
         self.close_connection = True
-        reset_connection(self.connection)
+        if reset:
+            time.sleep(0.2)  # let the bytes leave before the reset
+            reset_connection(self.connection)
 
     def send_dripping(self, size, chunk, interval_ms):
         self.send_response(200)
@@ -330,22 +344,29 @@ class ProxyHandler(http.server.BaseHTTPRequestHandler):
     def log_message(self, fmt, *args):
         pass
 
+    def answer(self, status, body):
+        self.send_response(status)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
     def carry(self):
         target = urllib.parse.urlsplit(self.path)
         if target.scheme != "http" or target.hostname not in ("127.0.0.1", "localhost", "::1"):
-            body = b"this proxy only carries http to the loopback servers"
-            self.send_response(403)
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
+            self.answer(403, b"this proxy only carries http to the loopback servers")
             return
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else None
-        self.server.state.record("proxy carried %s %s" % (self.command, self.path))
+        note = " type=%s" % (self.headers.get("Content-Type") or "") if self.command == "POST" else ""
+        self.server.state.record("proxy carried %s %s%s" % (self.command, self.path, note))
         upstream = http.client.HTTPConnection("127.0.0.1", target.port or 80, timeout=30)
         headers = {k: v for k, v in self.headers.items()
                    if k.lower() not in ("proxy-connection", "connection", "keep-alive")}
-        upstream.request(self.command, target.path + ("?" + target.query if target.query else ""), body, headers)
+        try:
+            upstream.request(self.command, target.path + ("?" + target.query if target.query else ""), body, headers)
+        except OSError:
+            self.answer(502, b"upstream unreachable")
+            return
         reply = upstream.getresponse()
         data = reply.read()
         self.send_response(reply.status)

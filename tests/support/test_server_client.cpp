@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "tests/support/win_temp_dir.h"
@@ -72,6 +73,21 @@ std::vector<std::string> TestServer::EventsWith(std::size_t mark, const std::str
   std::vector<std::string> found;
   for (const auto& [seq, event] : ReadEvents()) {
     if (seq > mark && event.find(text) != std::string::npos) found.push_back(event);
+  }
+  return found;
+}
+
+std::vector<double> TestServer::EventSecondsWith(std::size_t mark, const std::string& text) const {
+  std::string times;
+  ReadWholeFile(StatePath(L"times.log"), times);
+  std::map<std::size_t, double> secondsOf;
+  std::istringstream lines(times);
+  std::size_t seq = 0;
+  double seconds = 0;
+  while (lines >> seq >> seconds) secondsOf[seq] = seconds;
+  std::vector<double> found;
+  for (const auto& [eventSeq, event] : ReadEvents()) {
+    if (eventSeq > mark && event.find(text) != std::string::npos) found.push_back(secondsOf[eventSeq]);
   }
   return found;
 }

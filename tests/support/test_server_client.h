@@ -30,6 +30,9 @@ class TestServer {
   std::vector<std::string> EventsWith(std::size_t mark, const std::string& text) const;
   // The body of the POST logged at sequence number seq.
   std::string PostBody(std::size_t seq) const;
+  // When the server recorded the events after mark that contain text, in
+  // seconds of its monotonic clock: only differences mean something.
+  std::vector<double> EventSecondsWith(std::size_t mark, const std::string& text) const;
   // Sequence number of the last event containing text, 0 when none.
   std::size_t LastSeqWith(const std::string& text) const;
 

@@ -10,9 +10,9 @@ namespace {
 
 constexpr char kTestKey[16] = "TestKey-0123456";
 
-// Known answers under kTestKey, computed by a separate implementation written
-// from the description of the layout (little-endian halves, key prepared in
-// two passes). Texts of 15 and 16 bytes leave no room for filler.
+// Known answers under kTestKey, computed by a separate implementation of the
+// scrambling (little-endian halves, key prepared in two passes). Texts of 15
+// and 16 bytes leave no room for filler.
 TEST(VersionScrambleTest, KnownAnswers) {
   EXPECT_EQ(sys::ScrambleVersionBytes("abcdefghijklmnop", kTestKey, 1), "F4296F4B5D504CE55B34098E2655DDE0");
   EXPECT_EQ(sys::ScrambleVersionBytes("abcdefghijklmno", kTestKey, 1), "F4296F4B5D504CE5F42B8908EE61571B");
