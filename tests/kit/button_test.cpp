@@ -60,7 +60,9 @@ void RunSequences() {
       EXPECT_EQ(n.sender, &control);
     }
     EXPECT_EQ(control.GetState() & (state::kHot | state::kPushed), c.state);
-    if (c.steps.back().type == EventType::kButtonUp) EXPECT_EQ(host.capture, nullptr);
+    if (c.steps.back().type == EventType::kButtonUp) {
+      EXPECT_EQ(host.capture, nullptr);
+    }
   }
 }
 
