@@ -40,10 +40,14 @@ void SetFlag(unsigned& style, unsigned flag, bool on) {
 
 bool Control::SetAttribute(std::wstring_view name, std::wstring_view value) {
   using namespace attr;
-  if (name == L"name") return SetName(std::wstring(value)), true;
-  if (name == L"text") return SetText(std::wstring(value)), true;
-  if (name == L"tooltip") return SetToolTip(std::wstring(value)), true;
-  if (name == L"userdata") return SetUserData(std::wstring(value)), true;
+  const auto text = [&value](auto set) {
+    set(std::wstring(value));
+    return true;
+  };
+  if (name == L"name") return text([this](std::wstring v) { SetName(std::move(v)); });
+  if (name == L"text") return text([this](std::wstring v) { SetText(v); });
+  if (name == L"tooltip") return text([this](std::wstring v) { SetToolTip(std::move(v)); });
+  if (name == L"userdata") return text([this](std::wstring v) { SetUserData(std::move(v)); });
   if (name == L"pos") {
     // Floating controls are placed by it; it also gives the fixed size.
     return Apply(ParseRect(value), [this](const Rect& r) {
