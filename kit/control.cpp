@@ -65,7 +65,7 @@ bool Control::SetAttribute(std::wstring_view name, std::wstring_view value) {
   if (name == L"maxwidth") return Apply(ParseInt(value), [this](int v) { SetMaxWidth(v); });
   if (name == L"maxheight") return Apply(ParseInt(value), [this](int v) { SetMaxHeight(v); });
   if (name == L"bkcolor") return Apply(ParseColor(value), [this](Argb c) { SetBkColor(c); });
-  if (name == L"bkimage") return Apply(ParsePicture(value), [this](const Picture& p) { SetBkImage(p); });
+  if (name == L"bkimage") return SetBkImage(value);
   if (name == L"bordersize") return Apply(ParseInt(value), [this](int v) { SetBorderSize(v); });
   if (name == L"bordercolor") return Apply(ParseColor(value), [this](Argb c) { SetBorderColor(c); });
   if (name == L"borderround") return Apply(ParseSize(value), [this](Size s) { SetBorderRound(s); });
@@ -251,6 +251,12 @@ void Control::SetBkColor(Argb colour) {
 void Control::SetBkImage(const Picture& picture) {
   bk_image_ = picture;
   Invalidate();
+}
+
+bool Control::SetBkImage(std::wstring_view picture) {
+  const auto parsed = attr::ParsePicture(picture);
+  if (parsed) SetBkImage(*parsed);
+  return parsed.has_value();
 }
 
 void Control::SetBorderSize(int size) {

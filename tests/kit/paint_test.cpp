@@ -38,6 +38,18 @@ TEST(Paint, ControlStepsInOrder) {
   EXPECT_TRUE(c.ops.empty());
 }
 
+TEST(Paint, BackgroundPictureChangedFromCode) {
+  FakeHost host;
+  Control c;
+  c.SetHost(&host, nullptr);
+  c.SetPos({0, 0, 550, 200});
+  ASSERT_TRUE(c.SetBkImage(L"bk_local\\carouserl_bk2.jpg"));
+  EXPECT_FALSE(c.SetBkImage(L"file='x.png' source='1'"));  // kept the last good one
+  EXPECT_EQ(host.invalidated.back(), (Rect{0, 0, 550, 200}));
+  c.DoPaint(host.canvas, c.GetPos());
+  EXPECT_EQ(host.canvas.Of("picture").at(0).picture.file, L"bk_local/carouserl_bk2.jpg");
+}
+
 TEST(Paint, TextColourFallsBackToTheWindowsDefaults) {
   struct Case {
     const char* attributes;
