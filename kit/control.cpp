@@ -189,8 +189,12 @@ void Control::SetText(const std::wstring& text) {
 void Control::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  // Hiding the focused control (or its page) takes the focus away.
-  if (!visible && host_ != nullptr && Contains(host_->GetFocus())) host_->SetFocus(nullptr);
+  // Hiding the focused or captured control (or its page) takes the focus or
+  // the capture away, so a hidden button cannot be clicked.
+  if (!visible && host_ != nullptr) {
+    if (Contains(host_->GetFocus())) host_->SetFocus(nullptr);
+    if (Contains(host_->GetCapture())) host_->ReleaseCapture();
+  }
   NeedUpdate();
 }
 
