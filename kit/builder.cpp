@@ -31,6 +31,8 @@ BuildResult DialogBuilder::Build(std::wstring_view skin_file, IDialogBuilderCall
   defaults_.clear();
   styles_.clear();
   next_font_ = 0;
+  open_files_.clear();
+  includes_ = 0;
   std::unique_ptr<Control> root;
   if (BuildFile(attr::NormalizeSkinPath(skin_file), 0, nullptr, &root)) {
     if (root) result_.root = std::move(root);
@@ -43,12 +45,19 @@ BuildResult DialogBuilder::Build(std::wstring_view skin_file, IDialogBuilderCall
 bool DialogBuilder::BuildFile(const std::wstring& file, int depth, Control* parent, std::unique_ptr<Control>* root) {
   const Context ctx{file, depth};
   if (depth > kMaxIncludeDepth) return Fail(ctx, 0, L"includes nested too deep");
+  if (depth > 0 && ++includes_ > kMaxIncludes) return Fail(ctx, 0, L"too many includes");
+  for (const auto& open : open_files_) {
+    if (open == file) return Fail(ctx, 0, L"includes itself");
+  }
   const auto bytes = skin_.Read(file);
   if (!bytes) return Fail(ctx, 0, L"file not found");
   const MarkupResult doc = ParseMarkup(*bytes);
   if (!doc.ok) return Fail(ctx, doc.error_line, doc.error);
-  if (doc.root.name == L"Window") return ReadWindow(doc.root, ctx, parent, root);
-  return BuildControl(doc.root, ctx, parent, root);
+  open_files_.push_back(file);
+  const bool ok = doc.root.name == L"Window" ? ReadWindow(doc.root, ctx, parent, root)
+                                             : BuildControl(doc.root, ctx, parent, root);
+  open_files_.pop_back();
+  return ok;
 }
 
 bool DialogBuilder::ReadWindow(const MarkupNode& node, const Context& ctx, Control* parent,
