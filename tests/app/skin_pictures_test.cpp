@@ -181,11 +181,15 @@ TEST(MainSkinPictures, FirstPageAsTheWindowOpens) {
     EXPECT_EQ(found, 1);
   }
   for (const auto& op : canvas.ops) {
-    if (op.kind != "clip" && op.kind != "unclip") EXPECT_LT(op.rect.top, kWindowHeightCollapsed) << op.kind;
+    if (op.kind != "clip" && op.kind != "unclip") {
+      EXPECT_LT(op.rect.top, kWindowHeightCollapsed) << op.kind;
+    }
   }
   // The check box is drawn in its 12-pixel square, 3 down.
   for (const auto& op : pictures) {
-    if (op.picture.file == L"icon/option.png") EXPECT_EQ(op.picture.dest, (Rect{0, 3, 12, 15}));
+    if (op.picture.file == L"icon/option.png") {
+      EXPECT_EQ(op.picture.dest, (Rect{0, 3, 12, 15}));
+    }
   }
 }
 
