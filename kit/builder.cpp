@@ -86,17 +86,18 @@ void DialogBuilder::ReadWindowAttributes(const MarkupNode& node, const Context& 
     const std::wstring& name = attribute.first;
     const std::wstring& value = attribute.second;
     bool ok = false;
-    auto size = [&](Size& out) {
-      if (auto v = attr::ParseSize(value)) out = *v, ok = true;
+    // Each stores the parsed value and notes success.
+    const auto take = [&ok](auto& out, const auto& parsed) {
+      if (!parsed) return;
+      out = *parsed;
+      ok = true;
     };
-    auto rect = [&](Rect& out) {
-      if (auto v = attr::ParseRect(value)) out = *v, ok = true;
-    };
-    auto number = [&](int& out, int lo, int hi) {
-      if (auto v = attr::ParseInt(value); v && *v >= lo && *v <= hi) out = *v, ok = true;
-    };
-    auto colour = [&](Argb& out) {
-      if (auto v = attr::ParseColor(value)) out = *v, ok = true;
+    const auto size = [&](Size& out) { take(out, attr::ParseSize(value)); };
+    const auto rect = [&](Rect& out) { take(out, attr::ParseRect(value)); };
+    const auto colour = [&](Argb& out) { take(out, attr::ParseColor(value)); };
+    const auto number = [&](int& out, int lo, int hi) {
+      const auto v = attr::ParseInt(value);
+      take(out, v && *v >= lo && *v <= hi ? v : std::nullopt);
     };
     if (name == L"size") size(s.size);
     else if (name == L"caption") rect(s.caption);
@@ -104,9 +105,8 @@ void DialogBuilder::ReadWindowAttributes(const MarkupNode& node, const Context& 
     else if (name == L"roundcorner") size(s.roundcorner);
     else if (name == L"mininfo") size(s.mininfo);
     else if (name == L"maxinfo") size(s.maxinfo);
-    else if (name == L"showshadow") {
-      if (auto v = attr::ParseBool(value)) s.shadow.show = *v, ok = true;
-    } else if (name == L"shadowdarkness") number(s.shadow.darkness, 0, 255);
+    else if (name == L"showshadow") take(s.shadow.show, attr::ParseBool(value));
+    else if (name == L"shadowdarkness") number(s.shadow.darkness, 0, 255);
     else if (name == L"shadowsharpness") number(s.shadow.sharpness, 0, 255);
     else if (name == L"shadowcolor") colour(s.shadow.colour);
     else if (name == L"shadowsize") number(s.shadow.size, 0, 255);

@@ -205,11 +205,11 @@ TEST(Builder, FailuresNameFileAndLine) {
 
 TEST(Builder, UnknownOrBadAttributesAreWarnedAndSkipped) {
   MapSkinSource skin;
-  const BuildResult r = BuildFrom(skin, "<Window caption=\"0,0\" frob=\"1\">\n<Label name=\"l\" width=\"wide\" height=\"5\" colour=\"red\"/>\n</Window>");
+  const BuildResult r = BuildFrom(skin, "<Window caption=\"0,0,x\" frob=\"1\">\n<Label name=\"l\" width=\"wide\" height=\"5\" colour=\"red\"/>\n</Window>");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.root->GetFixedHeight(), 5);
   ASSERT_EQ(r.warnings.size(), 4u);
-  EXPECT_EQ(Utf8FromWide(r.warnings[0]), "w.xml:1: window attribute caption=\"0,0\" ignored");
+  EXPECT_EQ(Utf8FromWide(r.warnings[0]), "w.xml:1: window attribute caption=\"0,0,x\" ignored");
   EXPECT_EQ(Utf8FromWide(r.warnings[2]), "w.xml:2: LabelUI attribute width=\"wide\" ignored");
 }
 
