@@ -95,14 +95,6 @@ TEST(MainSkinPictures, NamedPicturesHaveTheirSizesAndHoldTheirStates) {
   EXPECT_EQ(named, listed);
 }
 
-TEST(MainSkinPictures, CarouselPicturesFillTheBanner) {
-  for (const wchar_t* file : kCarouselImages) {
-    const auto size = SkinPictureSize(file);
-    ASSERT_TRUE(size.has_value()) << Utf8FromWide(file);
-    EXPECT_EQ(*size, (Size{550, 200})) << Utf8FromWide(file);
-  }
-}
-
 // A picture drawn larger or smaller than its part of the file is smeared;
 // only pictures with corners stretch their middle.
 void ExpectDrawnAtOwnSize(const kit::test::FakeCanvas& canvas) {
@@ -144,6 +136,26 @@ TEST(MainSkinPictures, DrawnAtTheirOwnSizeUnlessCornered) {
     }
   }
   EXPECT_GT(drawn, 0u);
+}
+
+// The carousel timer hands these names to carousel_contorl as they stand.
+TEST(MainSkinPictures, CarouselPicturesFillTheBanner) {
+  const auto w = BuildMainWindow();
+  ASSERT_TRUE(w->built.ok());
+  w->Show(1, kWindowHeightCollapsed);
+  kit::Control* carousel = w->Find(L"carousel_contorl");
+  ASSERT_NE(carousel, nullptr);
+  for (const wchar_t* file : kCarouselImages) {
+    SCOPED_TRACE(Utf8FromWide(file));
+    const auto size = SkinPictureSize(file);
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(*size, (Size{550, 200}));
+    ASSERT_TRUE(carousel->SetBkImage(std::wstring_view(file)));
+    kit::test::FakeCanvas canvas;
+    carousel->DoPaint(canvas, carousel->GetPos());
+    ASSERT_EQ(canvas.Of("picture").size(), 1u);
+    ExpectDrawnAtOwnSize(canvas);
+  }
 }
 
 struct Drawn {
