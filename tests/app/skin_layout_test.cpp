@@ -139,7 +139,7 @@ TEST(MainSkin, FirstStatesAndTexts) {
     EXPECT_EQ(option->IsSelected(), selected) << Utf8FromWide(name);
   }
   EXPECT_EQ(w->Find(L"pathEdit")->GetUserData(), L"valid");
-  EXPECT_EQ(w->Find(L"pathEdit")->GetText().substr(w->Find(L"pathEdit")->GetText().size() - 6), L"\\lanqi");
+  EXPECT_EQ(w->Find(L"pathEdit")->GetText(), L"C:\\Program Files (x86)\\QVRA");
   auto* bar = dynamic_cast<kit::Progress*>(w->Find(L"progressBar"));
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->GetMinValue(), 0);
