@@ -6,23 +6,23 @@
 #include <memory>
 #include <string>
 
+#include "kit/skin_source.h"
 #include "kit/win/picture_decoder.h"
-#include "kit/win/skin_archive.h"
 
 namespace kit {
 
 class PictureCache {
  public:
-  explicit PictureCache(SkinArchive* archive = nullptr) : archive_(archive) {}
-  void SetArchive(SkinArchive* archive) {
-    archive_ = archive;
+  explicit PictureCache(SkinSource* skin = nullptr) : skin_(skin) {}
+  void SetSkin(SkinSource* skin) {
+    skin_ = skin;
     pictures_.clear();
   }
   // Null when the file is missing or no picture.
   const DecodedPicture* Get(const std::wstring& file);
 
  private:
-  SkinArchive* archive_;
+  SkinSource* skin_;
   std::map<std::wstring, std::unique_ptr<DecodedPicture>> pictures_;
 };
 

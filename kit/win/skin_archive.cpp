@@ -1,5 +1,6 @@
 #include "kit/win/skin_archive.h"
 
+#include "kit/attributes.h"
 #include "net/zip_archive.h"
 #include "net/zip_entry_decoder.h"
 #include "net/zip_names.h"
@@ -7,35 +8,19 @@
 namespace kit {
 namespace {
 
-class VectorSink final : public zip::ZipSink {
+class StringSink final : public zip::ZipSink {
  public:
-  explicit VectorSink(std::vector<std::uint8_t>& out) : out_(out) {}
+  explicit StringSink(std::string& out) : out_(out) {}
   bool Write(const std::uint8_t* data, std::size_t size) override {
-    out_.insert(out_.end(), data, data + size);
+    out_.append(reinterpret_cast<const char*>(data), size);
     return true;
   }
 
  private:
-  std::vector<std::uint8_t>& out_;
+  std::string& out_;
 };
 
 }  // namespace
-
-std::wstring NormalizeArchivePath(std::wstring_view path) {
-  std::wstring out(path);
-  for (wchar_t& c : out) {
-    if (c == L'\\') c = L'/';
-  }
-  for (;;) {
-    if (out.rfind(L"./", 0) == 0) {
-      out.erase(0, 2);
-    } else if (!out.empty() && out.front() == L'/') {
-      out.erase(0, 1);
-    } else {
-      return out;
-    }
-  }
-}
 
 SkinArchive::SkinArchive(const void* data, std::size_t size) : source_(data, size) {
   zip::ZipArchive archive(source_);
@@ -45,27 +30,37 @@ SkinArchive::SkinArchive(const void* data, std::size_t size) : source_(data, siz
     if (archive.Next(record) != zip::NextStatus::kOk) return;
     const std::u16string name = zip::DecodeName(record.name);
     if (name.empty() || name.back() == u'/') continue;  // folders
-    entries_[NormalizeArchivePath(std::wstring(name.begin(), name.end()))] = record;
+    entries_[attr::NormalizeSkinPath(std::wstring(name.begin(), name.end()))] = record;
   }
   open_ = true;
 }
 
-bool SkinArchive::Contains(std::wstring_view path) const {
-  return entries_.find(NormalizeArchivePath(path)) != entries_.end();
+bool SkinArchive::Contains(const std::wstring& path) const {
+  return entries_.find(attr::NormalizeSkinPath(path)) != entries_.end();
 }
 
-bool SkinArchive::Read(std::wstring_view path, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
-  const auto it = entries_.find(NormalizeArchivePath(path));
-  if (it == entries_.end()) return false;
+std::optional<std::string> SkinArchive::Read(const std::wstring& path) {
+  const auto it = entries_.find(attr::NormalizeSkinPath(path));
+  if (it == entries_.end()) return std::nullopt;
+  std::string bytes;
   bytes.reserve(it->second.uncompressedSize);
-  VectorSink sink(bytes);
+  StringSink sink(bytes);
   zip::ZipEntryDecoder decoder(source_);
-  if (decoder.Decode(it->second, sink) != zip::EntryStatus::kOk) {
-    bytes.clear();
-    return false;
-  }
-  return true;
+  if (decoder.Decode(it->second, sink) != zip::EntryStatus::kOk) return std::nullopt;
+  return bytes;
+}
+
+std::unique_ptr<SkinArchive> LoadSkinArchive(HMODULE module, const wchar_t* type, int id) {
+  // Resources need no freeing: they stay mapped with their module.
+  const HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
+  if (info == nullptr) return nullptr;
+  const HGLOBAL loaded = ::LoadResource(module, info);
+  const DWORD size = ::SizeofResource(module, info);
+  const void* data = loaded != nullptr ? ::LockResource(loaded) : nullptr;
+  if (data == nullptr || size == 0) return nullptr;
+  auto archive = std::make_unique<SkinArchive>(data, size);
+  if (!archive->IsOpen()) return nullptr;
+  return archive;
 }
 
 }  // namespace kit

@@ -3,40 +3,41 @@
 // inflated when a window asks for it.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <map>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <windows.h>
 
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/skin_source.h"
 #include "net/zip_records.h"
 #include "net/zip_source.h"
 
 namespace kit {
 
-class SkinArchive {
+class SkinArchive final : public SkinSource {
  public:
   // The block must outlive the archive (a resource stays mapped for the
   // life of its module).
   SkinArchive(const void* data, std::size_t size);
-  SkinArchive(const SkinArchive&) = delete;
-  SkinArchive& operator=(const SkinArchive&) = delete;
 
   // False when the block is no readable ZIP archive.
   bool IsOpen() const { return open_; }
-  // Bytes of the entry at path ('\' or '/' separators); false when there is
+  // Bytes of the entry at path ('\' or '/' separators); nothing when there is
   // no such entry or it does not decode whole.
-  bool Read(std::wstring_view path, std::vector<std::uint8_t>& bytes);
-  bool Contains(std::wstring_view path) const;
+  std::optional<std::string> Read(const std::wstring& path) override;
+  bool Contains(const std::wstring& path) const;
 
  private:
   zip::MemoryZipSource source_;
-  std::map<std::wstring, zip::CentralRecord, std::less<>> entries_;
+  std::map<std::wstring, zip::CentralRecord> entries_;
   bool open_ = false;
 };
 
-// Skin paths as the archive stores them: '/' separators, no leading "./" or '/'.
-std::wstring NormalizeArchivePath(std::wstring_view path);
+// The archive in resource (type, id) of module; null when the resource is
+// missing or holds no archive.
+std::unique_ptr<SkinArchive> LoadSkinArchive(HMODULE module, const wchar_t* type, int id);
 
 }  // namespace kit

@@ -17,15 +17,13 @@ TEST(SkinArchive, FindsEntriesWithEitherSeparator) {
 
   for (const wchar_t* path : {L"fixtures/alpha_3x2.png", L"fixtures\\alpha_3x2.png", L"./fixtures/alpha_3x2.png",
                               L"\\fixtures\\alpha_3x2.png"}) {
-    std::vector<std::uint8_t> bytes;
     EXPECT_TRUE(archive.Contains(path));
-    ASSERT_TRUE(archive.Read(path, bytes));
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), png);
+    const auto bytes = archive.Read(path);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, png);
   }
-  std::vector<std::uint8_t> bytes{1, 2, 3};
   for (const wchar_t* path : {L"fixtures", L"fixtures/", L"alpha_3x2.png", L"", L"FIXTURES/alpha_3x2.png"}) {
-    EXPECT_FALSE(archive.Read(path, bytes)) << path;
-    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(archive.Read(path)) << path;
   }
 }
 
@@ -35,8 +33,7 @@ TEST(SkinArchive, BlocksThatAreNoArchive) {
   for (const std::string& block : blocks) {
     SkinArchive archive(block.data(), block.size());
     EXPECT_FALSE(archive.IsOpen());
-    std::vector<std::uint8_t> bytes;
-    EXPECT_FALSE(archive.Read(L"fixtures/alpha_3x2.png", bytes));
+    EXPECT_FALSE(archive.Read(L"fixtures/alpha_3x2.png"));
   }
   SkinArchive none(nullptr, 0);
   EXPECT_FALSE(none.IsOpen());
