@@ -185,7 +185,16 @@ void Control::SetText(const std::wstring& text) {
 void Control::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
+  // Hiding the focused control (or its page) takes the focus away.
+  if (!visible && host_ != nullptr && Contains(host_->GetFocus())) host_->SetFocus(nullptr);
   NeedUpdate();
+}
+
+bool Control::Contains(const Control* other) const {
+  for (const Control* c = other; c != nullptr; c = c->parent_) {
+    if (c == this) return true;
+  }
+  return false;
 }
 
 bool Control::IsShown() const {
@@ -300,6 +309,16 @@ Argb Control::EffectiveTextColor() const {
   }
   if (text_color_ != 0) return text_color_;
   return host_ != nullptr ? host_->DefaultTextColor() : 0xFF000000;
+}
+
+bool Control::TrackHot(const Event& event) {
+  if (event.type != EventType::kMouseEnter && event.type != EventType::kMouseLeave) return false;
+  const bool hot = event.type == EventType::kMouseEnter && enabled_;
+  if (hot != ((state_ & state::kHot) != 0)) {
+    SetStateFlag(state::kHot, hot);
+    Invalidate();
+  }
+  return true;
 }
 
 void Control::SetStateFlag(unsigned flag, bool on) {

@@ -80,6 +80,8 @@ class Control {
 
   bool IsVisible() const { return visible_; }
   virtual void SetVisible(bool visible);
+  // Whether other is this control or lies inside it.
+  bool Contains(const Control* other) const;
   // Visible with every ancestor visible.
   bool IsShown() const;
   bool IsEnabled() const { return enabled_; }
@@ -151,6 +153,9 @@ class Control {
   // Text colour for painting: set colour or the window's default.
   Argb EffectiveTextColor() const;
   void SetStateFlag(unsigned flag, bool on);
+  // Mouse enter and leave set and clear the hot state (enter only while
+  // enabled); true when event was one of them.
+  bool TrackHot(const Event& event);
 
   Rect pos_;
   unsigned text_style_ = 0;

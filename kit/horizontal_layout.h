@@ -1,0 +1,15 @@
+// Children side by side, left to right; see box_layout.h for the arithmetic.
+#pragma once
+
+#include "kit/container.h"
+
+namespace kit {
+
+class HorizontalLayout : public Container {
+ public:
+  std::wstring_view GetClass() const override { return L"HorizontalLayoutUI"; }
+  Control* GetInterface(std::wstring_view name) override;
+  void SetPos(const Rect& rect) override;
+};
+
+}  // namespace kit

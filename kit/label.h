@@ -1,0 +1,31 @@
+// A text: plain by default, formatted ("showhtml") on request; its width can
+// follow its text ("autocalcwidth").
+#pragma once
+
+#include "kit/control.h"
+
+namespace kit {
+
+class CLabelUI : public Control {
+ public:
+  CLabelUI();
+  std::wstring_view GetClass() const override { return L"LabelUI"; }
+  Control* GetInterface(std::wstring_view name) override;
+  bool SetAttribute(std::wstring_view name, std::wstring_view value) override;
+  Size EstimateSize(Size available) override;
+  void SetText(const std::wstring& text) override;
+
+  bool IsAutoCalcWidth() const { return auto_calc_width_; }
+  void SetAutoCalcWidth(bool on);
+  bool IsShowHtml() const { return show_html_; }
+  void SetShowHtml(bool on);
+
+ protected:
+  void PaintText(Canvas& canvas) override;
+
+ private:
+  bool auto_calc_width_ = false;
+  bool show_html_ = false;
+};
+
+}  // namespace kit
