@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "kit/win/caption_hit_test.h"
+#include "kit/hit_test.h"
 #include "kit/win/gdi_handles.h"
 
 namespace {
@@ -93,9 +93,8 @@ LRESULT CWndBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&) {
   ::GetClientRect(m_hWnd, &client);
   const kit::WindowSettings& s = m_pm.Settings();
   const kit::Point at{pt.x, pt.y};
-  auto controlAt = [&]() -> const kit::Control* { return m_pm.FindControl(at); };
-  return kit::CaptionHitTest(kit::Rect{client.left, client.top, client.right, client.bottom}, at, s.sizebox,
-                             s.caption, ::IsZoomed(m_hWnd) != FALSE, controlAt);
+  return kit::NonClientHit(kit::Rect{client.left, client.top, client.right, client.bottom}, s.sizebox, s.caption, at,
+                           ::IsZoomed(m_hWnd) != FALSE, m_pm.FindControl(at));
 }
 
 LRESULT CWndBase::OnNcActivate(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
