@@ -104,12 +104,19 @@ std::wstring NormalizeSkinPath(std::wstring_view path) {
   return out;
 }
 
-std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstring_view text) {
+namespace {
+
+// complete: whether the whole text was pairs.
+std::vector<std::pair<std::wstring, std::wstring>> ParsePairs(std::wstring_view text, bool& complete) {
   std::vector<std::pair<std::wstring, std::wstring>> out;
+  complete = false;
   size_t i = 0;
   while (true) {
     while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i >= text.size()) break;
+    if (i >= text.size()) {
+      complete = true;
+      break;
+    }
     const size_t eq = text.find(L'=', i);
     if (eq == std::wstring_view::npos) break;
     const std::wstring_view name = Trim(text.substr(i, eq - i));
@@ -125,6 +132,13 @@ std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstri
   return out;
 }
 
+}  // namespace
+
+std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstring_view text) {
+  bool complete = false;
+  return ParsePairs(text, complete);
+}
+
 std::optional<Picture> ParsePicture(std::wstring_view text) {
   text = Trim(text);
   Picture picture;
@@ -133,8 +147,9 @@ std::optional<Picture> ParsePicture(std::wstring_view text) {
     picture.file = NormalizeSkinPath(text);
     return picture;
   }
-  const auto pairs = ParseAttributeList(text);
-  if (pairs.empty() || pairs.front().first != L"file") return std::nullopt;
+  bool complete = false;
+  const auto pairs = ParsePairs(text, complete);
+  if (!complete || pairs.empty() || pairs.front().first != L"file") return std::nullopt;
   for (const auto& [name, value] : pairs) {
     if (name == L"file") {
       picture.file = NormalizeSkinPath(value);

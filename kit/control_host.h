@@ -55,7 +55,8 @@ class ControlHost {
   // The real edit window for an Edit control; null when none can be made.
   virtual std::unique_ptr<NativeEdit> CreateNativeEdit(NativeEditListener& listener) = 0;
 
-  // A control is leaving the tree: forget hover, capture, focus and timers.
+  // A control and its subtree leave the tree: forget hover, capture, focus
+  // and timers that point into it.
   virtual void ReapControl(Control* control) = 0;
 };
 

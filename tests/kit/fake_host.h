@@ -1,0 +1,91 @@
+// A window for controls under test: records notifications, capture, focus,
+// cursor and timers, measures with FakeCanvas, and hands out fake edit
+// windows that tests can type into.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/control.h"
+#include "tests/kit/fake_canvas.h"
+
+namespace kit::test {
+
+class FakeNativeEdit : public NativeEdit {
+ public:
+  explicit FakeNativeEdit(NativeEditListener& listener) : listener(listener) {}
+  void SetText(const std::wstring& t) override { text = t; }
+  std::wstring GetText() const override { return text; }
+  void SetBounds(const Rect& r) override { bounds = r; }
+  void SetVisible(bool v) override { visible = v; }
+  void SetEnabled(bool e) override { enabled = e; }
+  void SetReadOnly(bool r) override { read_only = r; }
+  void SetMaxChars(int n) override { max_chars = n; }
+  void SetFocus() override { focused = true; }
+
+  // What the user does in the edit window.
+  void Type(const std::wstring& t) {
+    text = t;
+    listener.OnNativeTextChanged(t);
+  }
+  void LoseFocus() {
+    focused = false;
+    listener.OnNativeKillFocus();
+  }
+
+  NativeEditListener& listener;
+  std::wstring text;
+  Rect bounds;
+  bool visible = false;
+  bool enabled = true;
+  bool read_only = false;
+  int max_chars = 0;
+  bool focused = false;
+};
+
+class FakeHost : public ControlHost {
+ public:
+  void SendNotify(const Notification& n) override;
+  void Invalidate(const Rect& rect) override { invalidated.push_back(rect); }
+  void NeedUpdate() override { ++updates; }
+  void SetCapture(Control* c) override { capture = c; }
+  void ReleaseCapture() override { capture = nullptr; }
+  Control* GetCapture() const override { return capture; }
+  // Moves the focus as the paint manager does: kill-focus to the old
+  // control, set-focus to the new one.
+  void SetFocus(Control* c) override;
+  Control* GetFocus() const override { return focus; }
+  void SetTimer(Control*, std::uintptr_t id, unsigned ms) override { timers[id] = ms; }
+  void KillTimer(Control*, std::uintptr_t id) override { timers.erase(id); }
+  void SetCursor(CursorKind kind) override { cursor = kind; }
+  TextMeasurer& Measurer() override { return canvas; }
+  Argb DefaultTextColor() const override { return 0xFF000001; }
+  Argb DefaultDisabledColor() const override { return 0xFF000002; }
+  Argb DefaultLinkColor() const override { return 0xFF000003; }
+  Argb DefaultLinkHoverColor() const override { return 0xFF000004; }
+  Size PictureSize(const std::wstring&) override { return {}; }
+  std::unique_ptr<NativeEdit> CreateNativeEdit(NativeEditListener& listener) override;
+  void ReapControl(Control* c) override;
+
+  // "click:name" for each notification, in order.
+  std::vector<std::string> Seen() const;
+
+  FakeCanvas canvas;
+  std::vector<Notification> notifications;
+  std::vector<Rect> invalidated;
+  int updates = 0;
+  Control* capture = nullptr;
+  Control* focus = nullptr;
+  std::map<std::uintptr_t, unsigned> timers;
+  CursorKind cursor = CursorKind::kArrow;
+  FakeNativeEdit* last_edit = nullptr;  // owned by its Edit control
+  std::vector<Control*> reaped;
+};
+
+// Event shorthands.
+Event MouseAt(EventType type, int x, int y);
+Event Plain(EventType type);
+
+}  // namespace kit::test
