@@ -84,7 +84,10 @@ Control* PaintManager::FindControl(std::wstring_view name) const {
   return root_ && !name.empty() ? root_->FindByName(name) : nullptr;
 }
 
-Control* PaintManager::FindControl(Point pt) const { return root_ ? root_->FindAt(pt) : nullptr; }
+Control* PaintManager::FindControl(Point pt) {
+  UpdateLayout();
+  return root_ ? root_->FindAt(pt) : nullptr;
+}
 
 void PaintManager::AddNotifier(INotifyUI* listener) {
   if (std::find(notifiers_.begin(), notifiers_.end(), listener) == notifiers_.end()) notifiers_.push_back(listener);

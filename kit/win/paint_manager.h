@@ -58,8 +58,9 @@ class PaintManager final : public ControlHost {
   void AttachDialog(std::unique_ptr<Control> root);
   Control* GetRoot() const { return root_.get(); }
   Control* FindControl(std::wstring_view name) const;
-  // Topmost visible control at a client point; null when none.
-  Control* FindControl(Point pt) const;
+  // Topmost visible control at a client point (laying the tree out first
+  // when it changed); null when none.
+  Control* FindControl(Point pt);
 
   void AddNotifier(INotifyUI* listener);
   void RemoveNotifier(INotifyUI* listener);
