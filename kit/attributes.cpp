@@ -20,18 +20,19 @@ int HexDigit(wchar_t c) {
   return -1;
 }
 
-// Splits "a,b,c" into exactly count integers.
-bool ParseInts(std::wstring_view text, int* out, int count) {
+// Splits "a,b,c" into at least min and at most count integers; the ones not
+// given are 0.
+bool ParseInts(std::wstring_view text, int* out, int min, int count) {
+  for (int i = 0; i < count; ++i) out[i] = 0;
   for (int i = 0; i < count; ++i) {
     const size_t comma = text.find(L',');
-    const bool last = i == count - 1;
-    if (last != (comma == std::wstring_view::npos)) return false;
-    const auto value = ParseInt(last ? text : text.substr(0, comma));
+    const auto value = ParseInt(text.substr(0, comma));
     if (!value) return false;
     out[i] = *value;
-    if (!last) text.remove_prefix(comma + 1);
+    if (comma == std::wstring_view::npos) return i + 1 >= min;
+    text.remove_prefix(comma + 1);
   }
-  return true;
+  return false;  // more values than count
 }
 
 }  // namespace
@@ -55,13 +56,13 @@ std::optional<int> ParseInt(std::wstring_view text) {
 
 std::optional<Rect> ParseRect(std::wstring_view text) {
   int v[4];
-  if (!ParseInts(text, v, 4)) return std::nullopt;
+  if (!ParseInts(text, v, 1, 4)) return std::nullopt;
   return Rect{v[0], v[1], v[2], v[3]};
 }
 
 std::optional<Size> ParseSize(std::wstring_view text) {
   int v[2];
-  if (!ParseInts(text, v, 2)) return std::nullopt;
+  if (!ParseInts(text, v, 2, 2)) return std::nullopt;
   return Size{v[0], v[1]};
 }
 
@@ -154,16 +155,18 @@ std::optional<Picture> ParsePicture(std::wstring_view text) {
     if (name == L"file") {
       picture.file = NormalizeSkinPath(value);
     } else if (name == L"source" || name == L"dest" || name == L"corner") {
-      const auto rect = ParseRect(value);
-      if (!rect) return std::nullopt;
+      // Parts of a picture are always given in full.
+      int v[4];
+      if (!ParseInts(value, v, 4, 4)) return std::nullopt;
+      const Rect rect{v[0], v[1], v[2], v[3]};
       if (name == L"source") {
-        picture.source = *rect;
+        picture.source = rect;
         picture.has_source = true;
       } else if (name == L"dest") {
-        picture.dest = *rect;
+        picture.dest = rect;
         picture.has_dest = true;
       } else {
-        picture.corner = *rect;
+        picture.corner = rect;
       }
     } else {
       return std::nullopt;

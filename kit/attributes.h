@@ -18,7 +18,8 @@ namespace kit::attr {
 
 // Decimal, optional sign, surrounding blanks allowed.
 std::optional<int> ParseInt(std::wstring_view text);
-// "l,t,r,b".
+// "l,t,r,b"; trailing values may be left out and are then 0 ("10" is
+// "10,0,0,0", "5,5" is "5,5,0,0"), as the skins write short paddings.
 std::optional<Rect> ParseRect(std::wstring_view text);
 // "w,h".
 std::optional<Size> ParseSize(std::wstring_view text);
@@ -27,7 +28,7 @@ std::optional<Size> ParseSize(std::wstring_view text);
 std::optional<Argb> ParseColor(std::wstring_view text);
 // "true" or "false".
 std::optional<bool> ParseBool(std::wstring_view text);
-// A plain file name, or file='x.png' source='l,t,r,b' dest='l,t,r,b'
+// A plain file name, or file='x.png' source='l,t,r,b' dest='l,t,r,b' (all four)
 // corner='l,t,r,b' (file first; the others optional, any order). Separators
 // become '/'. An empty text is the empty picture.
 std::optional<Picture> ParsePicture(std::wstring_view text);

@@ -50,7 +50,7 @@ void LayoutBox(const std::vector<std::unique_ptr<Control>>& items, const Rect& i
   if (count > 1) taken += (count - 1) * child_padding;
   const int rest = std::max(main_space - taken, 0);
   const int share = sharing > 0 ? rest / sharing : 0;
-  int remainder = sharing > 0 ? rest - share * sharing : 0;
+  const int remainder = sharing > 0 ? rest - share * sharing : 0;
 
   // Second pass: place them.
   int at = ax.MainLead(inner);
@@ -64,7 +64,7 @@ void LayoutBox(const std::vector<std::unique_ptr<Control>>& items, const Rect& i
       main_len = Clamp(main_len, ax.Main(c.GetMinSize()), ax.Main(c.GetMaxSize()));
     } else {
       main_len = share;
-      if (--sharing == 0) main_len += remainder, remainder = 0;
+      if (--sharing == 0) main_len += remainder;  // the last one takes the odd units
     }
     const int cross_lead = ax.CrossLead(inner) + ax.CrossLead(pad);
     int cross_len = ax.Cross(wants[i]);

@@ -31,6 +31,8 @@ BuildResult DialogBuilder::Build(std::wstring_view skin_file, IDialogBuilderCall
   defaults_.clear();
   styles_.clear();
   next_font_ = 0;
+  open_files_.clear();
+  includes_ = 0;
   std::unique_ptr<Control> root;
   if (BuildFile(attr::NormalizeSkinPath(skin_file), 0, nullptr, &root)) {
     if (root) result_.root = std::move(root);
@@ -43,12 +45,19 @@ BuildResult DialogBuilder::Build(std::wstring_view skin_file, IDialogBuilderCall
 bool DialogBuilder::BuildFile(const std::wstring& file, int depth, Control* parent, std::unique_ptr<Control>* root) {
   const Context ctx{file, depth};
   if (depth > kMaxIncludeDepth) return Fail(ctx, 0, L"includes nested too deep");
+  if (depth > 0 && ++includes_ > kMaxIncludes) return Fail(ctx, 0, L"too many includes");
+  for (const auto& open : open_files_) {
+    if (open == file) return Fail(ctx, 0, L"includes itself");
+  }
   const auto bytes = skin_.Read(file);
   if (!bytes) return Fail(ctx, 0, L"file not found");
   const MarkupResult doc = ParseMarkup(*bytes);
   if (!doc.ok) return Fail(ctx, doc.error_line, doc.error);
-  if (doc.root.name == L"Window") return ReadWindow(doc.root, ctx, parent, root);
-  return BuildControl(doc.root, ctx, parent, root);
+  open_files_.push_back(file);
+  const bool ok = doc.root.name == L"Window" ? ReadWindow(doc.root, ctx, parent, root)
+                                             : BuildControl(doc.root, ctx, parent, root);
+  open_files_.pop_back();
+  return ok;
 }
 
 bool DialogBuilder::ReadWindow(const MarkupNode& node, const Context& ctx, Control* parent,
@@ -77,17 +86,18 @@ void DialogBuilder::ReadWindowAttributes(const MarkupNode& node, const Context& 
     const std::wstring& name = attribute.first;
     const std::wstring& value = attribute.second;
     bool ok = false;
-    auto size = [&](Size& out) {
-      if (auto v = attr::ParseSize(value)) out = *v, ok = true;
+    // Each stores the parsed value and notes success.
+    const auto take = [&ok](auto& out, const auto& parsed) {
+      if (!parsed) return;
+      out = *parsed;
+      ok = true;
     };
-    auto rect = [&](Rect& out) {
-      if (auto v = attr::ParseRect(value)) out = *v, ok = true;
-    };
-    auto number = [&](int& out, int lo, int hi) {
-      if (auto v = attr::ParseInt(value); v && *v >= lo && *v <= hi) out = *v, ok = true;
-    };
-    auto colour = [&](Argb& out) {
-      if (auto v = attr::ParseColor(value)) out = *v, ok = true;
+    const auto size = [&](Size& out) { take(out, attr::ParseSize(value)); };
+    const auto rect = [&](Rect& out) { take(out, attr::ParseRect(value)); };
+    const auto colour = [&](Argb& out) { take(out, attr::ParseColor(value)); };
+    const auto number = [&](int& out, int lo, int hi) {
+      const auto v = attr::ParseInt(value);
+      take(out, v && *v >= lo && *v <= hi ? v : std::nullopt);
     };
     if (name == L"size") size(s.size);
     else if (name == L"caption") rect(s.caption);
@@ -95,9 +105,8 @@ void DialogBuilder::ReadWindowAttributes(const MarkupNode& node, const Context& 
     else if (name == L"roundcorner") size(s.roundcorner);
     else if (name == L"mininfo") size(s.mininfo);
     else if (name == L"maxinfo") size(s.maxinfo);
-    else if (name == L"showshadow") {
-      if (auto v = attr::ParseBool(value)) s.shadow.show = *v, ok = true;
-    } else if (name == L"shadowdarkness") number(s.shadow.darkness, 0, 255);
+    else if (name == L"showshadow") take(s.shadow.show, attr::ParseBool(value));
+    else if (name == L"shadowdarkness") number(s.shadow.darkness, 0, 255);
     else if (name == L"shadowsharpness") number(s.shadow.sharpness, 0, 255);
     else if (name == L"shadowcolor") colour(s.shadow.colour);
     else if (name == L"shadowsize") number(s.shadow.size, 0, 255);

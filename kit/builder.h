@@ -35,8 +35,10 @@ struct BuildResult {
   bool ok() const { return root != nullptr; }
 };
 
-// Includes may nest this deep (a file including itself stops here).
+// Includes may nest this deep, and one build may include this many files
+// in all; a file may not include itself, directly or through others.
 constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxIncludes = 256;
 
 class DialogBuilder {
  public:
@@ -71,6 +73,8 @@ class DialogBuilder {
   std::map<std::wstring, Attributes> defaults_;  // by element name
   std::map<std::wstring, Attributes> styles_;    // by style name
   int next_font_ = 0;
+  std::vector<std::wstring> open_files_;  // the include chain being built
+  int includes_ = 0;
 };
 
 }  // namespace kit

@@ -59,10 +59,14 @@ void Button::DoEvent(const Event& event) {
       }
       return;
     case EventType::kButtonUp: {
-      if (!captured) return;
-      host->ReleaseCapture();
-      const bool inside = pos_.Contains(event.pt) && (GetState() & state::kPushed) != 0;
+      const bool pushed = (GetState() & state::kPushed) != 0;
       SetStateFlag(state::kPushed, false);
+      if (!captured) {
+        if (pushed) Invalidate();
+        return;
+      }
+      host->ReleaseCapture();
+      const bool inside = pos_.Contains(event.pt) && pushed;
       Invalidate();
       if (inside && IsEnabled()) Activate();
       return;

@@ -77,12 +77,14 @@ Control* Container::FindAt(Point pt) {
 
 bool Container::SetAttribute(std::wstring_view name, std::wstring_view value) {
   if (name == L"inset") {
-    if (auto r = attr::ParseRect(value)) return SetInset(*r), true;
-    return false;
+    const auto r = attr::ParseRect(value);
+    if (r) SetInset(*r);
+    return r.has_value();
   }
   if (name == L"childpadding") {
-    if (auto v = attr::ParseInt(value)) return SetChildPadding(*v), true;
-    return false;
+    const auto v = attr::ParseInt(value);
+    if (v) SetChildPadding(*v);
+    return v.has_value();
   }
   return Control::SetAttribute(name, value);
 }

@@ -40,10 +40,14 @@ void SetFlag(unsigned& style, unsigned flag, bool on) {
 
 bool Control::SetAttribute(std::wstring_view name, std::wstring_view value) {
   using namespace attr;
-  if (name == L"name") return SetName(std::wstring(value)), true;
-  if (name == L"text") return SetText(std::wstring(value)), true;
-  if (name == L"tooltip") return SetToolTip(std::wstring(value)), true;
-  if (name == L"userdata") return SetUserData(std::wstring(value)), true;
+  const auto text = [&value](auto set) {
+    set(std::wstring(value));
+    return true;
+  };
+  if (name == L"name") return text([this](std::wstring v) { SetName(std::move(v)); });
+  if (name == L"text") return text([this](std::wstring v) { SetText(v); });
+  if (name == L"tooltip") return text([this](std::wstring v) { SetToolTip(std::move(v)); });
+  if (name == L"userdata") return text([this](std::wstring v) { SetUserData(std::move(v)); });
   if (name == L"pos") {
     // Floating controls are placed by it; it also gives the fixed size.
     return Apply(ParseRect(value), [this](const Rect& r) {
@@ -61,7 +65,7 @@ bool Control::SetAttribute(std::wstring_view name, std::wstring_view value) {
   if (name == L"maxwidth") return Apply(ParseInt(value), [this](int v) { SetMaxWidth(v); });
   if (name == L"maxheight") return Apply(ParseInt(value), [this](int v) { SetMaxHeight(v); });
   if (name == L"bkcolor") return Apply(ParseColor(value), [this](Argb c) { SetBkColor(c); });
-  if (name == L"bkimage") return Apply(ParsePicture(value), [this](const Picture& p) { SetBkImage(p); });
+  if (name == L"bkimage") return SetBkImage(value);
   if (name == L"bordersize") return Apply(ParseInt(value), [this](int v) { SetBorderSize(v); });
   if (name == L"bordercolor") return Apply(ParseColor(value), [this](Argb c) { SetBorderColor(c); });
   if (name == L"borderround") return Apply(ParseSize(value), [this](Size s) { SetBorderRound(s); });
@@ -185,8 +189,12 @@ void Control::SetText(const std::wstring& text) {
 void Control::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  // Hiding the focused control (or its page) takes the focus away.
-  if (!visible && host_ != nullptr && Contains(host_->GetFocus())) host_->SetFocus(nullptr);
+  // Hiding the focused or captured control (or its page) takes the focus or
+  // the capture away, so a hidden button cannot be clicked.
+  if (!visible && host_ != nullptr) {
+    if (Contains(host_->GetFocus())) host_->SetFocus(nullptr);
+    if (Contains(host_->GetCapture())) host_->ReleaseCapture();
+  }
   NeedUpdate();
 }
 
@@ -247,6 +255,12 @@ void Control::SetBkColor(Argb colour) {
 void Control::SetBkImage(const Picture& picture) {
   bk_image_ = picture;
   Invalidate();
+}
+
+bool Control::SetBkImage(std::wstring_view picture) {
+  const auto parsed = attr::ParsePicture(picture);
+  if (parsed) SetBkImage(*parsed);
+  return parsed.has_value();
 }
 
 void Control::SetBorderSize(int size) {

@@ -116,6 +116,9 @@ class Control {
   void SetBkColor(Argb colour);
   const Picture& GetBkImage() const { return bk_image_; }
   void SetBkImage(const Picture& picture);
+  // The same from a picture's text, as a layout writes it; false (and no
+  // change) when it does not parse.
+  bool SetBkImage(std::wstring_view picture);
   int GetBorderSize() const { return border_size_; }
   void SetBorderSize(int size);
   Argb GetBorderColor() const { return border_color_; }

@@ -37,12 +37,15 @@ TEST(ParseColor, AcceptsTheSkinsForms) {
 TEST(ParseNumbers, RectsSizesIntsAndBools) {
   EXPECT_EQ(ParseRect(L"20,30,20,0"), (Rect{20, 30, 20, 0}));
   EXPECT_EQ(ParseRect(L" -1, 2 ,3,4 "), (Rect{-1, 2, 3, 4}));
+  EXPECT_EQ(ParseRect(L"5,5"), (Rect{5, 5, 0, 0}));  // short paddings of the skins
+  EXPECT_EQ(ParseRect(L"0,5,0"), (Rect{0, 5, 0, 0}));
+  EXPECT_EQ(ParseRect(L"10"), (Rect{10, 0, 0, 0}));
   EXPECT_EQ(ParseSize(L"390,200"), (Size{390, 200}));
   EXPECT_EQ(ParseInt(L"+7"), 7);
   EXPECT_EQ(ParseBool(L"true"), true);
   EXPECT_EQ(ParseBool(L"false"), false);
 
-  const wchar_t* bad_rects[] = {L"", L"1,2,3", L"1,2,3,4,5", L"1,,3,4", L"a,b,c,d", L"1;2;3;4", L"99999999999,0,0,0"};
+  const wchar_t* bad_rects[] = {L"", L"1,", L"1,2,3,4,5", L"1,,3,4", L"a,b,c,d", L"1;2;3;4", L"99999999999,0,0,0"};
   for (const wchar_t* text : bad_rects) EXPECT_FALSE(ParseRect(text)) << Show(text);
   const wchar_t* bad_sizes[] = {L"1", L"1,2,3", L"x,1"};
   for (const wchar_t* text : bad_sizes) EXPECT_FALSE(ParseSize(text)) << Show(text);

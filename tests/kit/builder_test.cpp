@@ -178,20 +178,38 @@ TEST(Builder, FailuresNameFileAndLine) {
   }
 
   MapSkinSource skin;
-  skin.Add(L"self.xml", "<VerticalLayout><Include source=\"self.xml\"/></VerticalLayout>");
-  const BuildResult loop = DialogBuilder(skin).Build(L"self.xml");
-  EXPECT_FALSE(loop.ok());
-  EXPECT_NE(loop.error.find(L"includes nested too deep"), std::wstring::npos);
+  skin.Add(L"self.xml", "<VerticalLayout><Include source=\"./self.xml\"/></VerticalLayout>");
+  skin.Add(L"a.xml", "<VerticalLayout><Include source=\"b.xml\"/></VerticalLayout>");
+  skin.Add(L"b.xml", "<VerticalLayout><Include source=\"a.xml\"/></VerticalLayout>");
+  EXPECT_EQ(Utf8FromWide(DialogBuilder(skin).Build(L"self.xml").error), "self.xml: includes itself");
+  EXPECT_EQ(Utf8FromWide(DialogBuilder(skin).Build(L"a.xml").error), "a.xml: includes itself");
   EXPECT_FALSE(DialogBuilder(skin).Build(L"nothing.xml").ok());
+
+  // Fan-out: each level includes the next twice; the total is bounded.
+  for (int level = 0; level < 9; ++level) {
+    const std::string next = "l" + std::to_string(level + 1) + ".xml";
+    skin.Add(L"l" + std::to_wstring(level) + L".xml",
+             "<VerticalLayout><Include source=\"" + next + "\"/><Include source=\"" + next + "\"/></VerticalLayout>");
+  }
+  skin.Add(L"l9.xml", "<Control/>");
+  EXPECT_EQ(Utf8FromWide(DialogBuilder(skin).Build(L"l0.xml").error), "l9.xml: includes nested too deep");
+  for (int level = 0; level < 8; ++level) {
+    const std::string next = "m" + std::to_string(level + 1) + ".xml";
+    std::string four;
+    for (int i = 0; i < 4; ++i) four += "<Include source=\"" + next + "\"/>";
+    skin.Add(L"m" + std::to_wstring(level) + L".xml", "<VerticalLayout>" + four + "</VerticalLayout>");
+  }
+  skin.Add(L"m8.xml", "<Control/>");
+  EXPECT_NE(DialogBuilder(skin).Build(L"m0.xml").error.find(L"too many includes"), std::wstring::npos);
 }
 
 TEST(Builder, UnknownOrBadAttributesAreWarnedAndSkipped) {
   MapSkinSource skin;
-  const BuildResult r = BuildFrom(skin, "<Window caption=\"0,0\" frob=\"1\">\n<Label name=\"l\" width=\"wide\" height=\"5\" colour=\"red\"/>\n</Window>");
+  const BuildResult r = BuildFrom(skin, "<Window caption=\"0,0,x\" frob=\"1\">\n<Label name=\"l\" width=\"wide\" height=\"5\" colour=\"red\"/>\n</Window>");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.root->GetFixedHeight(), 5);
   ASSERT_EQ(r.warnings.size(), 4u);
-  EXPECT_EQ(Utf8FromWide(r.warnings[0]), "w.xml:1: window attribute caption=\"0,0\" ignored");
+  EXPECT_EQ(Utf8FromWide(r.warnings[0]), "w.xml:1: window attribute caption=\"0,0,x\" ignored");
   EXPECT_EQ(Utf8FromWide(r.warnings[2]), "w.xml:2: LabelUI attribute width=\"wide\" ignored");
 }
 

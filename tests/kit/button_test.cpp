@@ -60,7 +60,9 @@ void RunSequences() {
       EXPECT_EQ(n.sender, &control);
     }
     EXPECT_EQ(control.GetState() & (state::kHot | state::kPushed), c.state);
-    if (c.steps.back().type == EventType::kButtonUp) EXPECT_EQ(host.capture, nullptr);
+    if (c.steps.back().type == EventType::kButtonUp) {
+      EXPECT_EQ(host.capture, nullptr);
+    }
   }
 }
 
@@ -95,6 +97,19 @@ TEST(Button, DisablingWhileHeldReleasesTheCapture) {
   EXPECT_EQ(host.capture, nullptr);
   b.DoEvent(MouseAt(EventType::kButtonUp, kIn, 5));
   EXPECT_TRUE(host.notifications.empty());
+}
+
+TEST(Button, HiddenWhileHeldDoesNotClick) {
+  FakeHost host;
+  Button b;
+  b.SetHost(&host, nullptr);
+  b.SetPos({0, 0, 50, 20});
+  b.DoEvent(MouseAt(EventType::kButtonDown, kIn, 5));
+  b.SetVisible(false);
+  EXPECT_EQ(host.capture, nullptr);
+  b.DoEvent(MouseAt(EventType::kButtonUp, kIn, 5));
+  EXPECT_TRUE(host.notifications.empty());
+  EXPECT_EQ(b.GetState() & state::kPushed, 0u);
 }
 
 TEST(Button, StatePicturesAndColours) {

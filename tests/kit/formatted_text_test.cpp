@@ -66,7 +66,10 @@ TEST(FormattedText, WrappingBreaksWordsAndCjk) {
     std::vector<std::wstring> lines;
     int top = -1;
     for (const auto& r : t.runs) {
-      if (r.rect.top != top) lines.emplace_back(), top = r.rect.top;
+      if (r.rect.top != top) {
+        lines.emplace_back();
+        top = r.rect.top;
+      }
       lines.back() += r.text;
     }
     EXPECT_EQ(lines, c.lines);

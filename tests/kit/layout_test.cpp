@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "kit/container.h"
 #include "kit/label.h"
 #include "kit/tab_layout.h"
 #include "kit/utf8.h"
@@ -156,6 +157,22 @@ TEST(Layout, LabelWidthFollowsItsText) {
   EXPECT_GT(laid->host.updates, updates);
   laid->Layout({0, 0, 200, 20});
   EXPECT_EQ(label->GetPos().Width(), 28);
+}
+
+TEST(Layout, RemovedChildrenLeaveTheWindowAndTheLayout) {
+  const auto laid = BuildAndLayout(
+      R"(<VerticalLayout name="root"><Button name="a" height="10"/><Control name="b"/></VerticalLayout>)",
+      {0, 0, 10, 100});
+  auto* root = dynamic_cast<Container*>(laid->Find(L"root"));
+  Control* a = laid->Find(L"a");
+  laid->host.SetFocus(a);
+  EXPECT_FALSE(root->Remove(root));  // not a child
+  EXPECT_TRUE(root->Remove(a));
+  EXPECT_EQ(laid->host.reaped, (std::vector<Control*>{a}));
+  EXPECT_EQ(laid->host.focus, nullptr);
+  EXPECT_EQ(laid->Find(L"a"), nullptr);
+  laid->Layout({0, 0, 10, 100});
+  EXPECT_EQ(laid->Find(L"b")->GetPos(), (Rect{0, 0, 10, 100}));
 }
 
 }  // namespace
