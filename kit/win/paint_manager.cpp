@@ -271,6 +271,10 @@ void PaintManager::OnMouseMove(Point pt) {
     enter.pt = pt;
     // The leave handler may have changed the tree.
     if (hover_ == over) Dispatch(over, enter);
+    if (hover_ == over && over != nullptr && !over->GetToolTip().empty())
+      toolTip_.Show(hwnd_, over->GetPos(), over->GetToolTip());
+    else
+      toolTip_.Hide();
   }
   Event move;
   move.type = EventType::kMouseMove;
@@ -283,6 +287,7 @@ void PaintManager::OnMouseLeave() {
   if (capture_ != nullptr) return;  // the held control still hears the mouse
   Control* old = hover_;
   hover_ = nullptr;
+  toolTip_.Hide();
   Event leave;
   leave.type = EventType::kMouseLeave;
   leave.pt = CursorClientPoint();
@@ -425,7 +430,10 @@ std::unique_ptr<NativeEdit> PaintManager::CreateNativeEdit(NativeEditListener& l
 }
 
 void PaintManager::ReapControl(Control* control) {
-  if (hover_ == control) hover_ = nullptr;
+  if (hover_ == control) {
+    hover_ = nullptr;
+    toolTip_.Hide();
+  }
   if (focus_ == control) focus_ = nullptr;
   if (capture_ == control) ReleaseCapture();
   for (auto it = timers_.begin(); it != timers_.end();) {

@@ -3,6 +3,7 @@
 // picture of it in the build folder.
 #include "kit/win/window_impl_base.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -168,6 +169,25 @@ TEST_F(WindowImplBaseTest, EditTypesInARealEditWindow) {
   ASSERT_GE(window_.seen.size(), 2u);
   EXPECT_NE(std::find(window_.seen.begin(), window_.seen.end(), L"killfocus path"), window_.seen.end());
   EXPECT_EQ(window_.seen.back(), L"click go");
+}
+
+TEST_F(WindowImplBaseTest, ToolTipOfTheHoveredControl) {
+  const Rect& go = Find(L"go")->GetPos();
+  ::PostMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM((go.left + go.right) / 2, (go.top + go.bottom) / 2));
+  Pump(50);
+  const HWND tip = window_.GetPaintManager().GetToolTipWindow();
+  ASSERT_NE(tip, nullptr);
+  wchar_t text[64] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = hwnd_;
+  tool.uId = 1;
+  tool.lpszText = text;
+  ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_STREQ(text, L"开始安装到所选目录");
+  ::SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_EQ(tool.rect.left, go.left);
+  EXPECT_EQ(tool.rect.bottom, go.bottom);
 }
 
 TEST_F(WindowImplBaseTest, Picture) {
