@@ -23,8 +23,11 @@ FARPROC WINAPI LoadFromSystemDirectory(unsigned notify, PDelayLoadInfo info) {
   std::wstring path(system, length);
   path += L'\\';
   for (const char* c = info->szDll; *c != '\0'; ++c) path += static_cast<wchar_t>(static_cast<unsigned char>(*c));
-  // Its own dependencies are searched from the system directory too.
+  // Its own dependencies are searched from the system directory too. Where
+  // the altered search is refused next to the default directories, those
+  // are the system directory already.
   HMODULE module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (module == nullptr) module = ::LoadLibraryExW(path.c_str(), nullptr, 0);
   return reinterpret_cast<FARPROC>(module);
 }
 
