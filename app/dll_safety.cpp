@@ -33,8 +33,10 @@ FARPROC WINAPI LoadFromSystemDirectory(unsigned notify, PDelayLoadInfo info) {
 
 }  // namespace
 
+void LoadDelayedDllsFromSystemDirectory() { __pfnDliNotifyHook2 = &LoadFromSystemDirectory; }
+
 bool RestrictDllSearchToSystem() {
-  __pfnDliNotifyHook2 = &LoadFromSystemDirectory;
+  LoadDelayedDllsFromSystemDirectory();
   using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
   const auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(
       reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));

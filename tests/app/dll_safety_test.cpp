@@ -38,6 +38,7 @@ TEST(DllSafetyTest, PlantedVersionDllIsNotLoaded) {
       // Shows the plant works: the default search does take it.
       {"default search", L"unsafe", 1, true},
       {"restricted search", L"safe", 0, false},
+      {"delay-load hook alone", L"hook", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
