@@ -8,6 +8,7 @@
 #include "app/version_info.h"
 #include "sys/registry.h"
 #include "sys/shell_folders.h"
+#include "tests/support/scoped_registry.h"
 #include "tests/support/win_temp_dir.h"
 
 namespace app_test {
@@ -35,6 +36,46 @@ TEST(VersionInfoTest, ReadsTheDownloadedFileAndProposesTheDefaultDirectory) {
   EXPECT_EQ(info.cfg.oldNames, L"A|B");
   EXPECT_FALSE(info.existing.oldVersionInstalled || info.existing.sameVersionInstalled);
   EXPECT_EQ(info.defaultDir, GetDefaultInstallDir());
+}
+
+// An earlier installation, as the finishing step of that run wrote it.
+TEST(VersionInfoTest, EarlierInstallationByVersion) {
+  struct Case {
+    const char* what;
+    const char* serverVersion;
+    bool uninstallerThere;
+    bool older;
+    bool same;
+  };
+  const Case cases[] = {
+      {"server has a newer version", "6", true, true, false},
+      {"server has the same version", "5", true, false, true},
+      {"server has an older version", "4", true, false, true},
+      {"uninstaller deleted", "6", false, false, false},
+  };
+  const std::wstring entry = L"\\{4C2E91B7-6A0D-4F58-B3E1-9D7A05C62F13}";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WinTempDir temp;
+    WinTempDir install;
+    if (c.uninstallerThere) {
+      ASSERT_TRUE(WriteWholeFile(install.Child(L"uninstall.exe"), "MZ"));
+    }
+    ASSERT_EQ(WriteUninstallEntry(install.path(), L"", L"5", L"setup", 0), 1);
+    ::CreateDirectoryW(temp.Child(L"qvapp").c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(temp.Child(L"qvapp\\update.cfg"), std::string("[Version]\r\nVersion=") + c.serverVersion));
+
+    const app::VersionInfo info = app::ReadVersionInfo(temp.path() + L"\\");
+
+    for (const wchar_t* parent : {L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+                                  L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"}) {
+      testing_support::DeleteRegistryTree(HKEY_LOCAL_MACHINE, parent + entry);
+    }
+    EXPECT_EQ(info.existing.oldVersionInstalled, c.older);
+    EXPECT_EQ(info.existing.sameVersionInstalled, c.same);
+    // The earlier directory is proposed even without its uninstaller.
+    EXPECT_EQ(info.defaultDir, install.path());
+  }
 }
 
 TEST(VersionInfoTest, MissingFileReadsAsDefaults) {
