@@ -210,6 +210,21 @@ TEST_F(ShellTest, CreateShortcutWritesWhatLoadsBack) {
   EXPECT_EQ(ReadShortcut(folder.Child(L"澜启股票.lnk"))->target, install.path() + L"\\uninstall.exe");
 }
 
+// The shortcut path is built in a buffer of 260 characters: 259 fit, longer
+// paths are refused rather than cut short.
+TEST_F(ShellTest, ShortcutPathLimit) {
+  InstallDir install(false);
+  WinTempDir folder;
+  for (const auto& [chars, saved] : {std::pair<std::size_t, bool>{259, true}, std::pair<std::size_t, bool>{260, false}}) {
+    SCOPED_TRACE(chars);
+    const std::wstring name = std::wstring(chars - folder.path().size() - 1 - 4, L'n') + L".lnk";
+    const std::wstring path = folder.path() + L"\\" + name;
+    ASSERT_EQ(path.size(), chars);
+    EXPECT_EQ(CreateShortcut(install.bin() + L"\\lanqi.exe", folder.path(), name, install.bin(), L"", 0), saved);
+    EXPECT_EQ(PathExists(L"\\\\?\\" + path), saved);
+  }
+}
+
 TEST_F(ShellTest, DesktopShortcutReplacesOldNames) {
   struct Case {
     const wchar_t* oldNames;
