@@ -75,6 +75,6 @@ function(lanqi_delay_import dll)
   target_link_libraries(${target} INTERFACE ${lib_file} ${dll})
 endfunction()
 
-foreach(dll version winhttp urlmon crypt32 bcrypt dbghelp)
+foreach(dll version winhttp urlmon crypt32 bcrypt)
   lanqi_delay_import(${dll})
 endforeach()

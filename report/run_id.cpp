@@ -11,6 +11,20 @@ std::string FormatRunId(const RunIdGuid& g) {
   return text;
 }
 
+RunIdGuid RandomRunIdGuid(const std::uint8_t (&bytes)[16]) {
+  std::uint8_t b[16];
+  std::copy(bytes, bytes + 16, b);
+  b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);  // version 4
+  b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
+  RunIdGuid guid;
+  guid.data1 = static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
+               static_cast<std::uint32_t>(b[2]) << 8 | b[3];
+  guid.data2 = static_cast<std::uint16_t>(b[4] << 8 | b[5]);
+  guid.data3 = static_cast<std::uint16_t>(b[6] << 8 | b[7]);
+  std::copy(b + 8, b + 16, guid.data4);
+  return guid;
+}
+
 namespace {
 
 unsigned HexNibble(unsigned char c) {

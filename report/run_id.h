@@ -18,6 +18,10 @@ struct RunIdGuid {
 // data1, data2, data3 big-endian, then data4: "00112233445566778899aabbccddeeff".
 std::string FormatRunId(const RunIdGuid& guid);
 
+// A random (version 4) GUID from 16 random bytes, in the order FormatRunId
+// writes them; the version and variant bits are set as a GUID source sets them.
+RunIdGuid RandomRunIdGuid(const std::uint8_t (&bytes)[16]);
+
 // Two characters per byte, at most 16 bytes; an odd last character is
 // ignored. Digits and letters of either case; other characters are not
 // rejected and give arbitrary nibbles.

@@ -42,7 +42,13 @@ std::wstring GetFileVersionString(const std::wstring& file, const std::wstring& 
   void* value = nullptr;
   UINT valueChars = 0;
   if (!::VerQueryValueW(block.data(), path.c_str(), &value, &valueChars) || value == nullptr) return L"ERROR6";
-  std::wstring text(static_cast<const wchar_t*>(value));
+  // The resource belongs to any program that runs: read only the length it
+  // declares, never past the block, and not past a terminator inside it.
+  const auto* first = static_cast<const wchar_t*>(value);
+  const std::size_t offset = static_cast<std::size_t>(static_cast<const BYTE*>(value) - block.data());
+  const std::size_t roomChars = offset < block.size() ? (block.size() - offset) / sizeof(wchar_t) : 0;
+  const std::size_t chars = std::min<std::size_t>(valueChars, roomChars);
+  std::wstring text(first, std::find(first, first + chars, L'\0'));
   std::replace(text.begin(), text.end(), L',', L'.');
   return text;
 }

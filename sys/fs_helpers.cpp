@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "sys/handles.h"
+#include "sys/tree_entry.h"
 
 namespace {
 
@@ -24,11 +25,40 @@ std::wstring ReadVersionKey(const std::wstring& file, const wchar_t* key, const 
   return Trim(buffer);
 }
 
-bool IsDotOrDotDot(const wchar_t* name) { return lstrcmpiW(name, L".") == 0 || lstrcmpiW(name, L"..") == 0; }
+static_assert(sys::kAttributeDirectory == FILE_ATTRIBUTE_DIRECTORY, "attribute bits");
+static_assert(sys::kAttributeReparsePoint == FILE_ATTRIBUTE_REPARSE_POINT, "attribute bits");
+
+using TreeRemover = void (*)(const std::wstring&);
+
+void ApplyTreeAction(sys::TreeEntryAction action, const std::wstring& path, TreeRemover removeTree) {
+  switch (action) {
+    case sys::TreeEntryAction::kLeave:
+      break;
+    case sys::TreeEntryAction::kRemoveTree:
+      removeTree(path);
+      break;
+    case sys::TreeEntryAction::kRemoveFolderLink:
+      ::RemoveDirectoryW(path.c_str());
+      break;
+    case sys::TreeEntryAction::kDeleteFile:
+      ::DeleteFileW(path.c_str());  // read-only or in use: left as it is
+      break;
+  }
+}
+
+// When folder itself is a junction or symbolic link, removes the link alone.
+bool RemovedAsLink(std::wstring folder) {
+  while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
+  const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  ApplyTreeAction(sys::ActionForTreeEntry(L"", attributes, false), folder, nullptr);
+  return true;
+}
 
 }  // namespace
 
 bool DeleteDirectoryTree(const std::wstring& folder) {
+  if (RemovedAsLink(folder)) return true;
   std::wstring base = folder;
   if (base.empty() || base.back() != L'\\') base += L'\\';
   WIN32_FIND_DATAW entry;
@@ -36,12 +66,8 @@ bool DeleteDirectoryTree(const std::wstring& folder) {
     sys::UniqueFindHandle find(::FindFirstFileW((base + L"*.*").c_str(), &entry));
     if (!find) return false;
     do {
-      const std::wstring path = base + entry.cFileName;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        if (!IsDotOrDotDot(entry.cFileName)) DeleteDirectoryTree(path);
-      } else {
-        ::DeleteFileW(path.c_str());
-      }
+      ApplyTreeAction(sys::ActionForTreeEntry(entry.cFileName, entry.dwFileAttributes, false),
+                      base + entry.cFileName, [](const std::wstring& path) { DeleteDirectoryTree(path); });
     } while (::FindNextFileW(find.get(), &entry));
   }
   ::RemoveDirectoryW(folder.c_str());
@@ -49,6 +75,7 @@ bool DeleteDirectoryTree(const std::wstring& folder) {
 }
 
 void RemoveFolderTree(const std::wstring& folder) {
+  if (RemovedAsLink(folder)) return;
   // Paths beyond the fixed buffer are left alone rather than cut short.
   const std::wstring pattern = folder + L"\\*.*";
   if (pattern.size() >= kPathChars) return;
@@ -57,14 +84,9 @@ void RemoveFolderTree(const std::wstring& folder) {
     sys::UniqueFindHandle find(::FindFirstFileW(pattern.c_str(), &entry));
     if (!find) return;
     do {
-      if (entry.cFileName[0] == L'.') continue;
       const std::wstring path = folder + L"\\" + entry.cFileName;
       if (path.size() >= kPathChars) continue;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveFolderTree(path);
-      } else {
-        ::DeleteFileW(path.c_str());
-      }
+      ApplyTreeAction(sys::ActionForTreeEntry(entry.cFileName, entry.dwFileAttributes, true), path, RemoveFolderTree);
     } while (::FindNextFileW(find.get(), &entry));
   }
   ::RemoveDirectoryW(folder.c_str());

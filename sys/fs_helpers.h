@@ -6,6 +6,8 @@
 
 // Deletes every entry it can below folder (with or without trailing
 // backslash), then the folder. False when the folder cannot be listed.
+// Junctions and symbolic links, folder itself included, are removed as links:
+// neither routine ever enters one.
 bool DeleteDirectoryTree(const std::wstring& folder);
 // Like DeleteDirectoryTree, but leaves every entry whose name starts with a
 // dot (and so the folders holding one). folder has no trailing backslash.

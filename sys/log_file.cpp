@@ -39,12 +39,9 @@ void AppendLine(const std::wstring& path, const std::string& header, const std::
   sys::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return;  // locked or denied: the line is dropped
-  const DWORD size = ::GetFileSize(file.get(), nullptr);
-  ::SetFilePointer(file.get(), static_cast<LONG>(size), nullptr, FILE_BEGIN);
-  if (size == INVALID_FILE_SIZE || size > 0x7fffffffUL) {
-    // Files past 2 GiB: the signed low part cannot express the offset.
-    ::SetFilePointer(file.get(), 0, nullptr, FILE_END);
-  }
+  // The true end, with all 64 bits of the size: a log past 4 GiB is appended
+  // to, not overwritten from its low 32 bits.
+  ::SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_END);
   DWORD written = 0;
   ::WriteFile(file.get(), header.data(), static_cast<DWORD>(header.size()), &written, nullptr);
   if (!message.empty()) {

@@ -1,15 +1,34 @@
 #include "sys/product_names.h"
 
+#include "sys/client_names.h"
+#include "sys/public_function.h"
+
 std::wstring g_productName = kProductTitle;
 std::vector<std::wstring> g_oldProductNames;
 
+namespace {
+
+void LogRefused(const wchar_t* key, const std::wstring& name) {
+  CPublicFunction::WriteLog(L"[SetProductNames] " + std::wstring(key) + L" refused, not a file name: \"" +
+                            sys::PrintableName(name) + L"\"");
+}
+
+}  // namespace
+
 void SetProductNames(const std::wstring& newName, const std::wstring& oldNames) {
-  g_productName = newName.empty() ? std::wstring(kProductTitle) : newName;
-  std::size_t begin = 0;
-  while (begin <= oldNames.size()) {
-    std::size_t end = oldNames.find(L'|', begin);
-    if (end == std::wstring::npos) end = oldNames.size();
-    if (end > begin) g_oldProductNames.push_back(oldNames.substr(begin, end - begin));
-    begin = end + 1;
+  g_productName = kProductTitle;
+  if (!newName.empty()) {
+    if (sys::IsUsableClientName(newName)) {
+      g_productName = newName;
+    } else {
+      LogRefused(L"NewName", newName);
+    }
+  }
+  for (const std::wstring& oldName : sys::SplitClientNames(oldNames)) {
+    if (sys::IsUsableClientName(oldName)) {
+      g_oldProductNames.push_back(oldName);
+    } else {
+      LogRefused(L"OldName", oldName);
+    }
   }
 }

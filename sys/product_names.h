@@ -15,5 +15,7 @@ extern std::wstring g_productName;
 extern std::vector<std::wstring> g_oldProductNames;
 
 // g_productName = newName, or kProductTitle when empty; the non-empty pieces
-// of oldNames split at "|" are appended to g_oldProductNames.
+// of oldNames split at "|" are appended to g_oldProductNames. A name that
+// cannot stand as a file name (sys/client_names.h) is logged and left out:
+// kProductTitle instead of such a newName, nothing for such an old name.
 void SetProductNames(const std::wstring& newName, const std::wstring& oldNames);

@@ -290,20 +290,35 @@ TEST_F(TransportTest, MonikerStopsWhenTheDirectoryCannotBeMade) {
 }
 
 // The test runs in code page 936, as the installer's users do: a target in
-// folders with Chinese names that do not exist yet works on every transport.
-TEST_F(TransportTest, ChineseTargetPathOnEveryTransport) {
+// folders that do not exist yet works on every transport, with Chinese names
+// and with names that code page 936 cannot hold (Hangul, Devanagari).
+TEST_F(TransportTest, TargetFoldersInAndOutsideTheCodePageOnEveryTransport) {
   ASSERT_EQ(::GetACP(), 936u) << "run with LANQI_WINE_LOCALE=zh_CN.UTF-8";
-  for (const Transport transport : {kCurl, kWinHttp, kMoniker}) {
-    SCOPED_TRACE(TransportName(transport));
-    testing_support::WinTempDir folder;
-    const std::wstring path = folder.Child(L"澜启股票\\下载\\安装包.zip");
-    std::string code;
-    std::wstring message;
-    volatile float progress = 0;
-    ASSERT_EQ(RunTransport(transport, code, message, server_.HttpUrl(L"/file/5000"), path, nullptr, &progress), 1);
-    std::string bytes;
-    EXPECT_TRUE(testing_support::ReadWholeFile(path, bytes));
-    EXPECT_TRUE(bytes == TestServer::Pattern(0, 5000));
+  struct Case {
+    const wchar_t* relative;
+    bool inCodePage;
+  };
+  const Case cases[] = {
+      {L"澜启股票\\下载\\安装包.zip", true},
+      {L"한글 폴더\\내려받기\\安装包.zip", false},
+      {L"फ़ोल्डर\\package.zip", false},
+  };
+  for (const auto& c : cases) {
+    BOOL lossy = FALSE;
+    ::WideCharToMultiByte(CP_ACP, 0, c.relative, -1, nullptr, 0, nullptr, &lossy);
+    ASSERT_EQ(lossy == FALSE, c.inCodePage) << Gbk(c.relative);
+    for (const Transport transport : {kCurl, kWinHttp, kMoniker}) {
+      SCOPED_TRACE(std::string(TransportName(transport)) + " " + testing::PrintToString(std::wstring(c.relative)));
+      testing_support::WinTempDir folder;
+      const std::wstring path = folder.Child(c.relative);
+      std::string code;
+      std::wstring message;
+      volatile float progress = 0;
+      ASSERT_EQ(RunTransport(transport, code, message, server_.HttpUrl(L"/file/5000"), path, nullptr, &progress), 1);
+      std::string bytes;
+      EXPECT_TRUE(testing_support::ReadWholeFile(path, bytes));
+      EXPECT_TRUE(bytes == TestServer::Pattern(0, 5000));
+    }
   }
 }
 

@@ -26,6 +26,22 @@ TEST(RunIdTest, FormatsAGuidAsLowerCaseHex) {
   for (const auto& c : cases) EXPECT_EQ(FormatRunId(c.guid), c.expected);
 }
 
+// The fallback when no GUID can be made: the random bytes are the id, with
+// the marks of a random GUID.
+TEST(RunIdTest, RandomBytesMakeAVersion4Guid) {
+  const struct {
+    std::uint8_t bytes[16];
+    const char* expected;
+  } cases[] = {
+      {{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF},
+       "00112233445546778899aabbccddeeff"},
+      {{}, "00000000000040008000000000000000"},
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+       "ffffffffffff4fffbfffffffffffffff"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatRunId(RandomRunIdGuid(c.bytes)), c.expected);
+}
+
 TEST(RunIdTest, HexToBytes) {
   const struct {
     const char* text;

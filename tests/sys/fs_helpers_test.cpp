@@ -1,13 +1,21 @@
 #include "sys/fs_helpers.h"
 
 #include <windows.h>
+#include <winioctl.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sys/handles.h"
+#include "tests/support/fixture_client.h"
 #include "tests/support/win_temp_dir.h"
 
 namespace {
 
+using testing_support::FixturePath;
 using testing_support::PathExists;
 using testing_support::ReadWholeFile;
 using testing_support::WinTempDir;
@@ -76,12 +84,128 @@ TEST(FolderRemovalTest, DotEntriesAndReadOnlyFiles) {
   }
 }
 
-TEST(GetModuleDirTest, IsTheFolderOfThisExecutable) {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  const std::wstring full(path);
-  EXPECT_EQ(GetModuleDir(), full.substr(0, full.rfind(L'\\')));
-  EXPECT_NE(GetModuleDir().back(), L'\\');
+// A junction at link that leads to target, made the way a user without
+// rights can. False when the system cannot make one: Wine 8.0 answers
+// FSCTL_SET_REPARSE_POINT with ERROR_NOT_SUPPORTED (and its
+// CreateSymbolicLinkW reports success without making anything).
+bool MakeJunction(const std::wstring& link, const std::wstring& target) {
+  if (!::CreateDirectoryW(link.c_str(), nullptr)) return false;
+  const sys::UniqueHandle handle(::CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!handle) return false;
+  // Mount-point reparse data: tag, data length, reserved, then the offsets
+  // and lengths of the substitute and print names and the names themselves.
+  const std::wstring substitute = L"\\??\\" + target;
+  const WORD substituteBytes = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+  std::vector<BYTE> data(16 + substituteBytes + 2 * sizeof(wchar_t), 0);
+  const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+  const WORD fields[6] = {static_cast<WORD>(data.size() - 8), 0, 0, substituteBytes,
+                          static_cast<WORD>(substituteBytes + sizeof(wchar_t)), 0};
+  std::memcpy(data.data(), &tag, sizeof(tag));
+  std::memcpy(data.data() + 4, fields, sizeof(fields));
+  std::memcpy(data.data() + 16, substitute.c_str(), substituteBytes);
+  DWORD returned = 0;
+  if (!::DeviceIoControl(handle.get(), FSCTL_SET_REPARSE_POINT, data.data(), static_cast<DWORD>(data.size()),
+                         nullptr, 0, &returned, nullptr)) {
+    return false;
+  }
+  const DWORD attributes = ::GetFileAttributesW(link.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// A junction planted in a start-menu group must not lead the deletion to its
+// target; the rule itself is tested on the host (TreeEntryTest), this runs it
+// for real where the system can make a junction.
+TEST(FolderRemovalTest, JunctionsAreRemovedNotEntered) {
+  struct Case {
+    const char* name;
+    bool useRemoveFolderTree;
+    bool groupIsTheJunction;
+  };
+  const Case cases[] = {
+      {"delete, junction inside", false, false},
+      {"remove, junction inside", true, false},
+      {"delete, group is a junction", false, true},
+      {"remove, group is a junction", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WinTempDir temp;
+    ASSERT_TRUE(::CreateDirectoryW(temp.Child(L"elsewhere").c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(temp.Child(L"elsewhere\\precious.txt"), "keep"));
+    std::wstring group = temp.Child(L"group");
+    if (c.groupIsTheJunction) {
+      if (!MakeJunction(group, temp.Child(L"elsewhere"))) GTEST_SKIP() << "this system cannot make junctions";
+    } else {
+      MakeTree(temp, L"group");
+      if (!MakeJunction(temp.Child(L"group\\link"), temp.Child(L"elsewhere"))) {
+        GTEST_SKIP() << "this system cannot make junctions";
+      }
+    }
+    if (c.useRemoveFolderTree) {
+      RemoveFolderTree(group);
+    } else {
+      EXPECT_TRUE(DeleteDirectoryTree(group));
+    }
+    EXPECT_FALSE(PathExists(group));
+    EXPECT_TRUE(PathExists(temp.Child(L"elsewhere\\precious.txt")));
+  }
+}
+
+// RemoveFolderTree builds its paths in a buffer of 260 characters: 259 fit,
+// longer paths are left alone rather than cut short.
+TEST(FolderRemovalTest, RemoveFolderTreePathLimit) {
+  WinTempDir temp;
+  const std::wstring group = temp.Child(L"group");
+  ASSERT_TRUE(::CreateDirectoryW(group.c_str(), nullptr));
+  // Entries whose full paths are 259 and 260 characters long.
+  const std::size_t room = 259 - group.size() - 1;
+  ASSERT_GT(room, 10u);
+  const std::wstring fits = group + L"\\" + std::wstring(room, L'a');
+  const std::wstring tooLong = group + L"\\" + std::wstring(room + 1, L'b');
+  ASSERT_EQ(fits.size(), 259u);
+  ASSERT_EQ(tooLong.size(), 260u);
+  for (const std::wstring& file : {fits, tooLong}) {
+    ASSERT_TRUE(WriteWholeFile(L"\\\\?\\" + file, "x"));
+  }
+  RemoveFolderTree(group);
+  EXPECT_FALSE(PathExists(L"\\\\?\\" + fits));
+  EXPECT_TRUE(PathExists(L"\\\\?\\" + tooLong));
+  EXPECT_TRUE(PathExists(group));
+
+  // The folder itself: listing it needs "\*.*" to fit as well.
+  struct Case {
+    std::size_t patternChars;
+    bool removed;
+  };
+  for (const Case c : {Case{259, true}, Case{260, false}}) {
+    SCOPED_TRACE(c.patternChars);
+    const std::wstring prefix = temp.Child(L"");
+    const std::wstring folder = prefix + std::wstring(c.patternChars - 4 - prefix.size(), L'c');
+    ASSERT_EQ((folder + L"\\*.*").size(), c.patternChars);
+    ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(L"\\\\?\\" + folder + L"\\f", "x"));
+    RemoveFolderTree(folder);
+    EXPECT_EQ(PathExists(L"\\\\?\\" + folder), !c.removed);
+  }
+}
+
+// The probe is copied under a name and folder of the test's choosing, so the
+// expectation does not come from the routine's own calls.
+TEST(GetModuleDirTest, IsTheFolderTheProgramWasStartedFrom) {
+  WinTempDir temp;
+  for (const wchar_t* folderName : {L"Downloads", L"下载 目录 (2)"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(folderName)));
+    const std::wstring folder = temp.Child(folderName);
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring exe = folder + L"\\setup.exe";
+    ASSERT_TRUE(::CopyFileW(FixturePath(L"lanqi_module_dir_probe.exe").c_str(), exe.c_str(), FALSE));
+    const std::wstring answer = temp.Child(L"answer.txt");
+    ASSERT_EQ(testing_support::RunProgram(exe, L"\"" + answer + L"\""), 0);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(answer, bytes));
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t)), folder);
+  }
 }
 
 TEST(UpdateVersionTest, ReadsTrimmedValuesWithDefaults) {

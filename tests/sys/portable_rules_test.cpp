@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
 
+#include "sys/client_names.h"
+#include "sys/directory_chain.h"
 #include "sys/module_name.h"
-#include "sys/product_names.h"
 #include "sys/taskbar_version.h"
+#include "sys/tree_entry.h"
 
 namespace {
 
@@ -38,28 +43,133 @@ TEST(ModuleNameTest, IntegerLikeWtoi) {
   for (const auto& c : cases) EXPECT_EQ(sys::ParseIntLikeWtoi(c.text), c.value);
 }
 
-TEST(ProductNamesTest, NewAndOldNames) {
+TEST(ClientNamesTest, SplitAtBars) {
   struct Case {
-    const wchar_t* newName;
-    const wchar_t* oldNames;
-    const wchar_t* expectedName;
-    std::vector<std::wstring> expectedOld;
+    const wchar_t* text;
+    std::vector<std::wstring> names;
   };
   const Case cases[] = {
-      {L"", L"", L"澜启股票", {}},
-      {L"澜启股票专业版", L"A|B", L"澜启股票专业版", {L"A", L"B"}},
-      {L"N", L"|A||", L"N", {L"A"}},
-      {L"N", L"|", L"N", {}},
-      {L"N", L"旧名", L"N", {L"旧名"}},
+      {L"", {}},
+      {L"A|B", {L"A", L"B"}},
+      {L"|A||", {L"A"}},
+      {L"|", {}},
+      {L"旧名", {L"旧名"}},
+      {L" | ", {L" ", L" "}},  // kept here; the name rule refuses them
+  };
+  for (const auto& c : cases) EXPECT_EQ(sys::SplitClientNames(c.text), c.names) << testing::PrintToString(c.text);
+}
+
+// Names from the server become shortcut files and start-menu folders that
+// are deleted as trees: nothing that could name another place may pass.
+TEST(ClientNamesTest, OnlyPlainFileNamesAreUsable) {
+  struct Case {
+    std::wstring name;
+    bool usable;
+  };
+  const Case cases[] = {
+      {L"澜启股票", true},
+      {L"澜启股票专业版 2024", true},
+      {L"LanQi (beta) v1.2", true},
+      {L" A ", true},
+      {L".hidden", true},
+      {L"a..b", true},
+      {L"", false},
+      {L"   ", false},
+      {L"\t", false},
+      {L".", false},
+      {L"..", false},
+      {L" .. ", false},
+      {L"...", false},  // Windows drops trailing dots: the parent folder again
+      {L". .", false},
+      {L"..\\..\\x", false},
+      {L"..\\x", false},
+      {L"a/b", false},
+      {L"/", false},
+      {L"C:x", false},
+      {L"C:", false},
+      {L"a*b", false},
+      {L"a?b", false},
+      {L"a\"b", false},
+      {L"a<b", false},
+      {L"a>b", false},
+      {L"a|b", false},
+      {L"a\rb", false},
+      {L"a\nb", false},
+      {L"a\x1f", false},
+      {L"a\x7f", false},
+      {L"a\x85", false},  // C1 control (next line)
+      {std::wstring(L"a\0b", 3), false},
   };
   for (const auto& c : cases) {
-    g_oldProductNames.clear();
-    SetProductNames(c.newName, c.oldNames);
-    EXPECT_EQ(g_productName, c.expectedName);
-    EXPECT_EQ(g_oldProductNames, c.expectedOld);
+    EXPECT_EQ(sys::IsUsableClientName(c.name), c.usable) << testing::PrintToString(c.name);
   }
-  g_oldProductNames.clear();
-  SetProductNames(L"", L"");
+}
+
+TEST(ClientNamesTest, PrintableNameHidesControlCharacters) {
+  EXPECT_EQ(sys::PrintableName(L"a\r\nb\x85" L"c<>"), L"a??b?c<>");
+  EXPECT_EQ(sys::PrintableName(L"澜启"), L"澜启");
+}
+
+TEST(DirectoryChainTest, FoldersUpToTheLastBackslash) {
+  struct Case {
+    const wchar_t* path;
+    std::vector<std::wstring> chain;
+  };
+  const Case cases[] = {
+      {L"C:\\a\\b\\file.txt", {L"C:\\a", L"C:\\a\\b"}},
+      {L"C:\\a\\b\\", {L"C:\\a", L"C:\\a\\b"}},
+      {L"C:\\a\\b", {L"C:\\a"}},  // the last name counts as a file
+      {L"C:\\file.txt", {}},
+      {L"C:\\", {}},
+      {L"C:file", {}},
+      {L"file.txt", {}},
+      {L"", {}},
+      {L"a\\b\\f", {L"a", L"a\\b"}},
+      {L"\\a\\f", {L"\\a"}},
+      {L"C:\\a\\\\b\\f", {L"C:\\a", L"C:\\a\\\\b"}},  // empty component skipped
+      {L"C:\\a/b\\f", {L"C:\\a", L"C:\\a/b"}},
+      {L"C:\\a\\b/f", {L"C:\\a"}},  // after the last backslash: the file's name
+      {L"a/b/f", {}},
+      {L"\\\\server\\share\\d\\f", {L"\\\\server\\share\\d"}},
+      {L"\\\\server\\share\\f", {}},
+      {L"\\\\?\\C:\\d\\e\\f", {L"\\\\?\\C:\\d", L"\\\\?\\C:\\d\\e"}},
+      {L"\\\\?\\UNC\\server\\share\\d\\f", {L"\\\\?\\UNC\\server\\share\\d"}},
+      {L"C:\\한글\\폴더\\f", {L"C:\\한글", L"C:\\한글\\폴더"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sys::DirectoryChain(c.path), c.chain) << testing::PrintToString(std::wstring(c.path));
+}
+
+// Links are removed as links and never entered; only real folders recurse.
+TEST(TreeEntryTest, ActionPerEntry) {
+  using sys::TreeEntryAction;
+  constexpr std::uint32_t kFolder = sys::kAttributeDirectory;
+  constexpr std::uint32_t kLink = sys::kAttributeReparsePoint;
+  constexpr std::uint32_t kReadOnly = 0x1;
+  struct Case {
+    const wchar_t* name;
+    std::uint32_t attributes;
+    TreeEntryAction whenDeleting;  // DeleteDirectoryTree
+    TreeEntryAction whenRemoving;  // RemoveFolderTree: dot names stay
+  };
+  const Case cases[] = {
+      {L".", kFolder, TreeEntryAction::kLeave, TreeEntryAction::kLeave},
+      {L"..", kFolder, TreeEntryAction::kLeave, TreeEntryAction::kLeave},
+      {L"sub", kFolder, TreeEntryAction::kRemoveTree, TreeEntryAction::kRemoveTree},
+      {L"a.lnk", 0x20, TreeEntryAction::kDeleteFile, TreeEntryAction::kDeleteFile},
+      {L"ro.txt", kReadOnly, TreeEntryAction::kDeleteFile, TreeEntryAction::kDeleteFile},
+      {L"junction", kFolder | kLink, TreeEntryAction::kRemoveFolderLink, TreeEntryAction::kRemoveFolderLink},
+      {L"junction", kFolder | kLink | kReadOnly, TreeEntryAction::kRemoveFolderLink,
+       TreeEntryAction::kRemoveFolderLink},
+      {L"file link", kLink, TreeEntryAction::kDeleteFile, TreeEntryAction::kDeleteFile},
+      {L".keep", 0x20, TreeEntryAction::kDeleteFile, TreeEntryAction::kLeave},
+      {L".config", kFolder, TreeEntryAction::kRemoveTree, TreeEntryAction::kLeave},
+      {L".link", kFolder | kLink, TreeEntryAction::kRemoveFolderLink, TreeEntryAction::kLeave},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)) + " " + std::to_string(c.attributes));
+    EXPECT_EQ(sys::ActionForTreeEntry(c.name, c.attributes, false), c.whenDeleting);
+    EXPECT_EQ(sys::ActionForTreeEntry(c.name, c.attributes, true), c.whenRemoving);
+  }
 }
 
 TEST(TaskbarVersionTest, OnlyVistaTo81) {

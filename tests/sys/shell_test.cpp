@@ -210,6 +210,21 @@ TEST_F(ShellTest, CreateShortcutWritesWhatLoadsBack) {
   EXPECT_EQ(ReadShortcut(folder.Child(L"澜启股票.lnk"))->target, install.path() + L"\\uninstall.exe");
 }
 
+// The shortcut path is built in a buffer of 260 characters: 259 fit, longer
+// paths are refused rather than cut short.
+TEST_F(ShellTest, ShortcutPathLimit) {
+  InstallDir install(false);
+  WinTempDir folder;
+  for (const auto& [chars, saved] : {std::pair<std::size_t, bool>{259, true}, std::pair<std::size_t, bool>{260, false}}) {
+    SCOPED_TRACE(chars);
+    const std::wstring name = std::wstring(chars - folder.path().size() - 1 - 4, L'n') + L".lnk";
+    const std::wstring path = folder.path() + L"\\" + name;
+    ASSERT_EQ(path.size(), chars);
+    EXPECT_EQ(CreateShortcut(install.bin() + L"\\lanqi.exe", folder.path(), name, install.bin(), L"", 0), saved);
+    EXPECT_EQ(PathExists(L"\\\\?\\" + path), saved);
+  }
+}
+
 TEST_F(ShellTest, DesktopShortcutReplacesOldNames) {
   struct Case {
     const wchar_t* oldNames;
@@ -303,8 +318,9 @@ TEST_F(ShellTest, StartMenuGroupFallsBackToQuickLaunch) {
 
 TEST_F(ShellTest, StartMenuGroupThatCannotBeCreated) {
   InstallDir install(true);
-  SetProductNames(L"坏<名>", L"");
-  const std::wstring group = GetCommonStartMenuDir() + L"\\坏<名>";
+  ShellLitter litter;
+  // A file stands where the group folder would go.
+  const std::wstring group = litter.File(GetCommonStartMenuDir() + L"\\澜启股票");
   const LogTail log;
   CreateStartMenuShortcuts(install.path());
   const std::vector<std::string> lines = log.Lines();
@@ -312,13 +328,43 @@ TEST_F(ShellTest, StartMenuGroupThatCannotBeCreated) {
   const std::string prefix = "MakeSureDirectoryPathExists return FALSE CODE:";
   const std::string suffix = " : " + WideToThreadAcp(group);
   for (const std::string& line : lines) {
-    ASSERT_GT(line.size(), prefix.size() + suffix.size());
-    EXPECT_EQ(line.substr(0, prefix.size()), prefix);
-    EXPECT_EQ(line.substr(line.size() - suffix.size()), suffix);
-    const std::string code = line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
-    EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << code;
+    EXPECT_EQ(line, prefix + std::to_string(ERROR_ALREADY_EXISTS) + suffix);
   }
-  EXPECT_FALSE(PathExists(GetCommonStartMenuDir() + L"\\坏"));
+  EXPECT_FALSE(::PathIsDirectoryW(group.c_str()));
+}
+
+// Names from update.cfg become shortcut files and start-menu groups that are
+// deleted as trees: a name that could point anywhere else is logged and left
+// out (the rule itself: ClientNamesTest on the host).
+TEST_F(ShellTest, UnusableNamesFromUpdateCfgAreRefused) {
+  const auto refused = [](const wchar_t* key, const std::wstring& shown) {
+    return Gbk(L"[SetProductNames] " + std::wstring(key) + L" refused, not a file name: \"" + shown + L"\"");
+  };
+  struct Case {
+    const wchar_t* newName;
+    const wchar_t* oldNames;
+    const wchar_t* expectedName;
+    std::vector<std::wstring> expectedOld;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {L"..", L"..\\..\\x|A|a/b|C:x|B", L"澜启股票", {L"A", L"B"},
+       {refused(L"NewName", L".."), refused(L"OldName", L"..\\..\\x"), refused(L"OldName", L"a/b"),
+        refused(L"OldName", L"C:x")}},
+      {L"澜启股票专业版", L"|..|.|", L"澜启股票专业版", {}, {refused(L"OldName", L".."), refused(L"OldName", L".")}},
+      {L"  ", L"旧名", L"澜启股票", {L"旧名"}, {refused(L"NewName", L"  ")}},
+      {L"a\r\nb", L"", L"澜启股票", {}, {refused(L"NewName", L"a??b")}},
+      {L"", L"", L"澜启股票", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.newName)));
+    g_oldProductNames.clear();
+    const LogTail log;
+    SetProductNames(c.newName, c.oldNames);
+    EXPECT_EQ(g_productName, c.expectedName);
+    EXPECT_EQ(g_oldProductNames, c.expectedOld);
+    EXPECT_EQ(log.Lines(), c.lines);
+  }
 }
 
 TEST_F(ShellTest, LegacyShortcutsUnderTheTitleAreRemoved) {
