@@ -3,6 +3,7 @@
 #include <openssl/bio.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -45,7 +46,8 @@ int FilterRead(BIO* bio, char* out, int size) {
       BIO_set_retry_read(bio);
       return -1;
     }
-    const int got = BIO_read(next, stream->bytes.data(), static_cast<int>(stream->bytes.size()));
+    const int room = static_cast<int>(std::min<std::size_t>(stream->bytes.size(), INT_MAX));
+    const int got = BIO_read(next, stream->bytes.data(), room);
     if (got <= 0) {
       BIO_copy_next_retry(bio);
       return got;
