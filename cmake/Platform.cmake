@@ -22,6 +22,9 @@ if(WIN32)
   target_link_libraries(lanqi_curl INTERFACE
     ${LANQI_CURL_LIB} ${LANQI_SSL_LIB} ${LANQI_CRYPTO_LIB} lanqi_zlib
     ws2_32 lanqi_delay_crypt32 lanqi_delay_bcrypt -Wl,-Bstatic pthread)
+  # OpenSSL comes with libcurl: one link line, in the order static linking needs.
+  add_library(lanqi_openssl INTERFACE)
+  target_link_libraries(lanqi_openssl INTERFACE lanqi_curl)
 else()
   add_compile_options(-Wall -Wextra)
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
@@ -35,4 +38,8 @@ else()
   find_package(ZLIB REQUIRED)
   add_library(lanqi_zlib INTERFACE)
   target_link_libraries(lanqi_zlib INTERFACE ZLIB::ZLIB)
+  # Debian's OpenSSL, for the pieces of the TLS set-up that are tested here.
+  find_package(OpenSSL REQUIRED)
+  add_library(lanqi_openssl INTERFACE)
+  target_link_libraries(lanqi_openssl INTERFACE OpenSSL::SSL OpenSSL::Crypto)
 endif()

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "net/download_progress.h"
+#include "net/tls_record_prefetch.h"
 #include "net/transfer_messages.h"
 #include "sys/public_function.h"
 #include "sys/text_codec.h"
@@ -15,12 +16,33 @@ namespace {
 
 // What the callbacks of one transfer need; lives on the stack of the attempt.
 struct CurlTransfer {
+  CURL* curl;
   std::FILE* file;
   const volatile int* keepWorking;
+  net::TlsRecordPrefetch* prefetch;
 };
 
+// The OpenSSL connection of the transfer; null over plain HTTP.
+SSL* ConnectionTls(CURL* curl) {
+  const curl_tlssessioninfo* info = nullptr;
+  if (curl_easy_getinfo(curl, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || !info ||
+      info->backend != CURLSSLBACKEND_OPENSSL)
+    return nullptr;
+  return static_cast<SSL*>(info->internals);
+}
+
+// True when decrypted bytes wait in OpenSSL for libcurl's next read.
+bool DecryptAhead(const CurlTransfer& transfer) {
+  SSL* tls = ConnectionTls(transfer.curl);
+  return tls && transfer.prefetch->Attach(tls) && transfer.prefetch->DecryptBuffered(tls);
+}
+
 size_t WriteToFile(char* data, size_t size, size_t count, void* context) {
-  return std::fwrite(data, size, count, static_cast<CurlTransfer*>(context)->file);
+  const auto* transfer = static_cast<CurlTransfer*>(context);
+  const size_t written = std::fwrite(data, size, count, transfer->file);
+  // libcurl reads on without checking the socket while OpenSSL has bytes.
+  DecryptAhead(*transfer);
+  return written;
 }
 
 // Reports the fraction once the total is known; a non-zero return ends the
@@ -33,7 +55,15 @@ int OnTransferProgress(void* context, curl_off_t downloadTotal, curl_off_t downl
   float fraction = 0;
   LibCurlCallBack* listener = g_pLibCurlCallBack;
   if (listener && net::ProgressFraction(done, total, fraction)) listener->SetProgress(fraction);
-  return net::Cancelled(transfer->keepWorking) ? 1 : 0;
+  if (net::Cancelled(transfer->keepWorking)) return 1;
+  // Called as libcurl turns to wait on the socket. If the reply's remaining
+  // records already sit in the prefetch buffer, nothing more may come on the
+  // socket: pausing and resuming makes libcurl read again without waiting.
+  if (DecryptAhead(*transfer)) {
+    curl_easy_pause(transfer->curl, CURLPAUSE_RECV);
+    curl_easy_pause(transfer->curl, CURLPAUSE_CONT);
+  }
+  return 0;
 }
 
 constexpr int kFileOpenFailed = 93;
@@ -43,6 +73,8 @@ constexpr long kMaxRedirects = 5;
 // one is a system call.
 constexpr long kReceiveBufferBytes = 1024 * 1024;
 constexpr std::size_t kFileBufferBytes = 256 * 1024;
+// TLS bytes taken from the socket in one read; a few dozen records.
+constexpr std::size_t kTlsPrefetchBytes = 512 * 1024;
 
 CURLcode Perform(CURL* curl, const std::string& url, CurlTransfer& transfer) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -70,6 +102,8 @@ int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const s
   long httpStatus = 0;
   int resultCode = kFileOpenFailed;
 
+  // Declared first: the connections that use it go with the handle.
+  net::TlsRecordPrefetch prefetch(kTlsPrefetchBytes);
   net::UniqueCurl curl(curl_easy_init());
   if (!curl) return 0;
   const bool directoriesMade = EnsureDirectoryExists(path) != 0;
@@ -78,7 +112,7 @@ int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const s
     net::UniqueStdioFile file(_wfopen(path.c_str(), L"wb"));
     if (file) {
       std::setvbuf(file.get(), nullptr, _IOFBF, kFileBufferBytes);
-      CurlTransfer transfer{file.get(), bWork};
+      CurlTransfer transfer{curl.get(), file.get(), bWork, &prefetch};
       resultCode = Perform(curl.get(), narrowUrl, transfer);
       // The last buffered bytes reach the file here; losing them is a failure.
       const bool flushed = std::fflush(file.get()) == 0;
