@@ -1,0 +1,54 @@
+#include "kit/win/font_set.h"
+
+#include <cwchar>
+
+namespace kit {
+namespace {
+
+const FontSpec& FallbackSpec() {
+  static const FontSpec spec{L"微软雅黑", 12, false, false, false};
+  return spec;
+}
+
+}  // namespace
+
+FontSet::FontSet() = default;
+
+void FontSet::SetFonts(std::vector<FontSpec> fonts, int defaultIndex) {
+  created_.clear();
+  specs_ = std::move(fonts);
+  default_ = defaultIndex >= 0 && defaultIndex < static_cast<int>(specs_.size()) ? defaultIndex : 0;
+}
+
+const FontSpec& FontSet::Spec(int index) const {
+  if (index < 0 || index >= static_cast<int>(specs_.size())) index = default_;
+  if (index >= static_cast<int>(specs_.size())) return FallbackSpec();
+  return specs_[static_cast<std::size_t>(index)];
+}
+
+HFONT FontSet::Get(int index, bool bold, bool underline) {
+  if (index < 0 || index >= static_cast<int>(specs_.size())) index = default_;
+  const auto key = std::make_tuple(index, bold, underline);
+  auto it = created_.find(key);
+  if (it != created_.end()) return static_cast<HFONT>(it->second.get());
+
+  const FontSpec& spec = Spec(index);
+  LOGFONTW lf{};
+  lf.lfHeight = -spec.size;  // character height in pixels
+  lf.lfWeight = spec.bold || bold ? FW_BOLD : FW_NORMAL;
+  lf.lfUnderline = spec.underline || underline ? TRUE : FALSE;
+  lf.lfItalic = spec.italic ? TRUE : FALSE;
+  // With the Chinese character set the mapper picks an installed CJK face
+  // when the named one is missing.
+  lf.lfCharSet = GB2312_CHARSET;
+  lf.lfOutPrecision = OUT_TT_PRECIS;
+  lf.lfQuality = CLEARTYPE_QUALITY;
+  std::wcsncpy(lf.lfFaceName, spec.name.empty() ? FallbackSpec().name.c_str() : spec.name.c_str(), LF_FACESIZE - 1);
+  sys::UniqueGdiObject font(::CreateFontIndirectW(&lf));
+  if (!font) font.reset(::GetStockObject(DEFAULT_GUI_FONT));  // stock objects ignore DeleteObject
+  const HFONT handle = static_cast<HFONT>(font.get());
+  created_.emplace(key, std::move(font));
+  return handle;
+}
+
+}  // namespace kit

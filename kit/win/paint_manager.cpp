@@ -1,0 +1,442 @@
+#include "kit/win/paint_manager.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "kit/win/gdi_canvas.h"
+
+namespace kit {
+namespace {
+
+// The window property through which TranslateMessage finds a window's manager.
+constexpr wchar_t kManagerProp[] = L"kit.PaintManager";
+
+unsigned Modifiers() {
+  unsigned m = 0;
+  if (::GetKeyState(VK_SHIFT) < 0) m |= modifier::kShift;
+  if (::GetKeyState(VK_CONTROL) < 0) m |= modifier::kControl;
+  if (::GetKeyState(VK_MENU) < 0) m |= modifier::kAlt;
+  return m;
+}
+
+Point PointOf(LPARAM lParam) { return Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+template <typename T>
+void RemoveFrom(std::vector<T*>& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
+
+// A screen-compatible DC with the window's fonts, for measuring text outside
+// of painting (layout, MeasureText).
+class PaintManager::MeasureContext {
+ public:
+  MeasureContext(FontSet& fonts, PictureCache& pictures)
+      : dc_(::CreateCompatibleDC(nullptr)), canvas_(dc_.get(), fonts, pictures) {}
+  GdiCanvas& canvas() { return canvas_; }
+
+ private:
+  UniqueMemoryDc dc_;
+  GdiCanvas canvas_;
+};
+
+PaintManager::PaintManager() = default;
+
+PaintManager::~PaintManager() {
+  if (hwnd_ != nullptr && ::IsWindow(hwnd_)) {
+    ::RemovePropW(hwnd_, kManagerProp);
+    for (const auto& timer : timers_) ::KillTimer(hwnd_, timer.first);
+  }
+  // Controls may call back into the host while they go.
+  hover_ = capture_ = focus_ = nullptr;
+  root_.reset();
+  measure_.reset();
+  if (backDc_) ::SelectObject(backDc_.get(), backOld_);
+}
+
+void PaintManager::Init(HWND hwnd) {
+  hwnd_ = hwnd;
+  ::SetPropW(hwnd_, kManagerProp, reinterpret_cast<HANDLE>(this));
+}
+
+void PaintManager::SetSkin(SkinSource* skin) {
+  skin_ = skin;
+  pictures_.SetSkin(skin);
+}
+
+void PaintManager::ApplySettings(const WindowSettings& settings) {
+  settings_ = settings;
+  fonts_.SetFonts(settings.fonts, settings.default_font);
+  measure_.reset();  // its DC holds fonts of the old set
+  NeedUpdate();
+}
+
+void PaintManager::AttachDialog(std::unique_ptr<Control> root) {
+  hover_ = capture_ = focus_ = nullptr;
+  root_ = std::move(root);
+  if (root_) root_->SetHost(this, nullptr);
+  NeedUpdate();
+}
+
+Control* PaintManager::FindControl(std::wstring_view name) const {
+  return root_ && !name.empty() ? root_->FindByName(name) : nullptr;
+}
+
+Control* PaintManager::FindControl(Point pt) {
+  UpdateLayout();
+  return root_ ? root_->FindAt(pt) : nullptr;
+}
+
+void PaintManager::AddNotifier(INotifyUI* listener) {
+  if (std::find(notifiers_.begin(), notifiers_.end(), listener) == notifiers_.end()) notifiers_.push_back(listener);
+}
+void PaintManager::RemoveNotifier(INotifyUI* listener) { RemoveFrom(notifiers_, listener); }
+void PaintManager::AddMessageFilter(IMessageFilterUI* filter) {
+  if (std::find(filters_.begin(), filters_.end(), filter) == filters_.end()) filters_.push_back(filter);
+}
+void PaintManager::RemoveMessageFilter(IMessageFilterUI* filter) { RemoveFrom(filters_, filter); }
+
+bool PaintManager::TranslateMessage(const MSG* msg) {
+  if (msg == nullptr) return false;
+  for (HWND w = msg->hwnd; w != nullptr; w = ::GetParent(w)) {
+    auto* manager = static_cast<PaintManager*>(::GetPropW(w, kManagerProp));
+    if (manager == nullptr) continue;
+    const auto filters = manager->filters_;
+    for (IMessageFilterUI* filter : filters) {
+      if (filter->PreMessage(*msg)) return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+void PaintManager::UpdateLayout() {
+  if (!needLayout_ || !root_ || hwnd_ == nullptr) return;
+  needLayout_ = false;
+  RECT client{};
+  ::GetClientRect(hwnd_, &client);
+  if (client.right <= 0 || client.bottom <= 0) return;
+  root_->SetPos(Rect{0, 0, client.right, client.bottom});
+}
+
+bool PaintManager::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (hwnd_ == nullptr) return false;
+  result = 0;
+  switch (message) {
+    case WM_ERASEBKGND:
+      result = 1;  // everything is painted in WM_PAINT, from the off-screen bitmap
+      return true;
+    case WM_PAINT:
+      Paint();
+      return true;
+    case WM_PRINTCLIENT: {
+      // Pictures of the window (PrintWindow) get the off-screen bitmap too.
+      UpdateLayout();
+      if (!root_) return false;
+      RECT client{};
+      ::GetClientRect(hwnd_, &client);
+      GdiCanvas canvas(reinterpret_cast<HDC>(wParam), fonts_, pictures_);
+      root_->DoPaint(canvas, Rect{0, 0, client.right, client.bottom});
+      return true;
+    }
+    case WM_SIZE:
+      NeedUpdate();
+      return false;
+    case WM_MOUSEMOVE:
+      OnMouseMove(PointOf(lParam));
+      return true;
+    case WM_MOUSELEAVE:
+      OnMouseLeave();
+      return true;
+    case WM_LBUTTONDOWN:
+      OnButtonDown(EventType::kButtonDown, PointOf(lParam));
+      return true;
+    case WM_LBUTTONDBLCLK:
+      OnButtonDown(EventType::kDoubleClick, PointOf(lParam));
+      return true;
+    case WM_LBUTTONUP:
+      OnButtonUp(EventType::kButtonUp, PointOf(lParam));
+      return true;
+    case WM_RBUTTONUP:
+      OnButtonUp(EventType::kContextMenu, PointOf(lParam));
+      return false;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != hwnd_ && capture_ != nullptr) {
+        // Another window took the mouse: the held control lets go.
+        Control* held = capture_;
+        capture_ = nullptr;
+        Event up;
+        up.type = EventType::kMouseLeave;
+        up.pt = CursorClientPoint();
+        Dispatch(held, up);
+      }
+      return false;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) != HTCLIENT) return false;
+      if (OnSetCursor()) {
+        result = TRUE;
+        return true;
+      }
+      return false;
+    case WM_MOUSEWHEEL:
+      OnWheel(wParam, lParam);
+      return true;
+    case WM_KEYDOWN:
+      if (focus_ == nullptr) return false;
+      OnKey(EventType::kKeyDown, wParam);
+      return true;
+    case WM_CHAR:
+      if (focus_ == nullptr) return false;
+      OnKey(EventType::kChar, wParam);
+      return true;
+    case WM_TIMER:
+      if (timers_.count(wParam) == 0) return false;
+      OnTimer(wParam);
+      return true;
+    case WM_KILLFOCUS:
+      if (capture_ != nullptr) ReleaseCapture();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void PaintManager::Paint() {
+  PAINTSTRUCT ps{};
+  const HDC dc = ::BeginPaint(hwnd_, &ps);
+  if (dc == nullptr) return;
+  UpdateLayout();
+  RECT client{};
+  ::GetClientRect(hwnd_, &client);
+  const Size size{client.right, client.bottom};
+  if (root_ && size.cx > 0 && size.cy > 0) {
+    if (!backDc_ || size != backSize_) {
+      if (backDc_) ::SelectObject(backDc_.get(), backOld_);
+      backBitmap_.reset();
+      backDc_.reset(::CreateCompatibleDC(dc));
+      BITMAPINFO info{};
+      info.bmiHeader.biSize = sizeof(info.bmiHeader);
+      info.bmiHeader.biWidth = size.cx;
+      info.bmiHeader.biHeight = -size.cy;
+      info.bmiHeader.biPlanes = 1;
+      info.bmiHeader.biBitCount = 32;
+      info.bmiHeader.biCompression = BI_RGB;
+      void* bits = nullptr;
+      backBitmap_.reset(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+      backOld_ = backDc_ && backBitmap_ ? ::SelectObject(backDc_.get(), backBitmap_.get()) : nullptr;
+      backSize_ = size;
+    }
+    if (backDc_ && backBitmap_) {
+      const Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+      {
+        GdiCanvas canvas(backDc_.get(), fonts_, pictures_);
+        canvas.PushClip(dirty);
+        canvas.FillRect(dirty, 0xFFFFFFFF);
+        root_->DoPaint(canvas, dirty);
+      }
+      ::BitBlt(dc, dirty.left, dirty.top, dirty.Width(), dirty.Height(), backDc_.get(), dirty.left, dirty.top,
+               SRCCOPY);
+    }
+  }
+  ::EndPaint(hwnd_, &ps);
+}
+
+Point PaintManager::CursorClientPoint() const {
+  POINT pt{};
+  ::GetCursorPos(&pt);
+  ::ScreenToClient(hwnd_, &pt);
+  return Point{pt.x, pt.y};
+}
+
+void PaintManager::Dispatch(Control* control, Event event) {
+  if (control == nullptr) return;
+  event.modifiers = Modifiers();
+  control->DoEvent(event);
+}
+
+void PaintManager::OnMouseMove(Point pt) {
+  if (!trackingLeave_) {
+    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
+    trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
+  }
+  Control* over = FindControl(pt);
+  if (over != hover_ && capture_ == nullptr) {
+    Control* old = hover_;
+    hover_ = over;
+    Event leave;
+    leave.type = EventType::kMouseLeave;
+    leave.pt = pt;
+    Dispatch(old, leave);
+    Event enter;
+    enter.type = EventType::kMouseEnter;
+    enter.pt = pt;
+    // The leave handler may have changed the tree.
+    if (hover_ == over) Dispatch(over, enter);
+  }
+  Event move;
+  move.type = EventType::kMouseMove;
+  move.pt = pt;
+  Dispatch(capture_ != nullptr ? capture_ : hover_, move);
+}
+
+void PaintManager::OnMouseLeave() {
+  trackingLeave_ = false;
+  if (capture_ != nullptr) return;  // the held control still hears the mouse
+  Control* old = hover_;
+  hover_ = nullptr;
+  Event leave;
+  leave.type = EventType::kMouseLeave;
+  leave.pt = CursorClientPoint();
+  Dispatch(old, leave);
+}
+
+void PaintManager::OnButtonDown(EventType type, Point pt) {
+  if (::GetFocus() != hwnd_) ::SetFocus(hwnd_);
+  Control* target = FindControl(pt);
+  if (target == nullptr) return;
+  if (target != focus_ && target->IsEnabled()) SetFocus(target);
+  Event down;
+  down.type = type;
+  down.pt = pt;
+  Dispatch(target, down);
+}
+
+void PaintManager::OnButtonUp(EventType type, Point pt) {
+  Control* target = capture_ != nullptr ? capture_ : FindControl(pt);
+  Event up;
+  up.type = type;
+  up.pt = pt;
+  Dispatch(target, up);
+}
+
+bool PaintManager::OnSetCursor() {
+  Control* over = FindControl(CursorClientPoint());
+  if (over == nullptr || !over->WantsSetCursor()) return false;
+  cursorSet_ = false;
+  Event event;
+  event.type = EventType::kSetCursor;
+  event.pt = CursorClientPoint();
+  Dispatch(over, event);
+  return cursorSet_;
+}
+
+void PaintManager::OnWheel(WPARAM wParam, LPARAM lParam) {
+  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ::ScreenToClient(hwnd_, &pt);
+  Event wheel;
+  wheel.type = EventType::kScrollWheel;
+  wheel.pt = Point{pt.x, pt.y};
+  wheel.wheel_delta = GET_WHEEL_DELTA_WPARAM(wParam);
+  Dispatch(FindControl(wheel.pt), wheel);
+}
+
+void PaintManager::OnKey(EventType type, WPARAM wParam) {
+  Event key;
+  key.type = type;
+  key.key = static_cast<unsigned>(wParam);
+  Dispatch(focus_, key);
+}
+
+void PaintManager::OnTimer(WPARAM id) {
+  const Timer timer = timers_.at(id);
+  Event event;
+  event.type = EventType::kTimer;
+  event.timer_id = timer.id;
+  Dispatch(timer.control, event);
+}
+
+void PaintManager::SendNotify(const Notification& n) {
+  if (n.sender != nullptr && n.sender->OnNotify(n)) return;
+  const auto listeners = notifiers_;
+  for (INotifyUI* listener : listeners) listener->Notify(n);
+}
+
+void PaintManager::Invalidate(const Rect& rect) {
+  if (hwnd_ == nullptr) return;
+  const RECT rc{rect.left, rect.top, rect.right, rect.bottom};
+  ::InvalidateRect(hwnd_, &rc, FALSE);
+}
+
+void PaintManager::NeedUpdate() {
+  needLayout_ = true;
+  if (hwnd_ != nullptr) ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void PaintManager::SetCapture(Control* control) {
+  capture_ = control;
+  if (hwnd_ != nullptr && control != nullptr) ::SetCapture(hwnd_);
+}
+
+void PaintManager::ReleaseCapture() {
+  capture_ = nullptr;
+  if (hwnd_ != nullptr && ::GetCapture() == hwnd_) ::ReleaseCapture();
+}
+
+void PaintManager::SetFocus(Control* control) {
+  if (control == focus_) return;
+  Control* old = focus_;
+  focus_ = control;
+  Event kill;
+  kill.type = EventType::kKillFocus;
+  Dispatch(old, kill);
+  Event set;
+  set.type = EventType::kSetFocus;
+  if (focus_ == control) Dispatch(control, set);
+}
+
+void PaintManager::SetTimer(Control* control, std::uintptr_t id, unsigned interval_ms) {
+  KillTimer(control, id);
+  if (hwnd_ == nullptr) return;
+  const UINT_PTR windowId = nextTimer_++;
+  if (::SetTimer(hwnd_, windowId, interval_ms, nullptr) != 0) timers_[windowId] = Timer{control, id};
+}
+
+void PaintManager::KillTimer(Control* control, std::uintptr_t id) {
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    if (it->second.control == control && it->second.id == id) {
+      if (hwnd_ != nullptr) ::KillTimer(hwnd_, it->first);
+      it = timers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void PaintManager::SetCursor(CursorKind kind) {
+  const wchar_t* id = kind == CursorKind::kHand ? IDC_HAND : kind == CursorKind::kIBeam ? IDC_IBEAM : IDC_ARROW;
+  ::SetCursor(::LoadCursorW(nullptr, id));
+  cursorSet_ = true;
+}
+
+TextMeasurer& PaintManager::Measurer() {
+  if (!measure_) measure_ = std::make_unique<MeasureContext>(fonts_, pictures_);
+  return measure_->canvas();
+}
+
+Size PaintManager::PictureSize(const std::wstring& file) {
+  const DecodedPicture* picture = pictures_.Get(file);
+  return picture != nullptr ? Size{picture->width, picture->height} : Size{};
+}
+
+std::unique_ptr<NativeEdit> PaintManager::CreateNativeEdit(NativeEditListener& listener) {
+  (void)listener;
+  return nullptr;
+}
+
+void PaintManager::ReapControl(Control* control) {
+  if (hover_ == control) hover_ = nullptr;
+  if (focus_ == control) focus_ = nullptr;
+  if (capture_ == control) ReleaseCapture();
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    if (it->second.control == control) {
+      if (hwnd_ != nullptr) ::KillTimer(hwnd_, it->first);
+      it = timers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace kit

@@ -1,0 +1,147 @@
+// The per-window paint manager: owns the control tree of one window, lays it
+// out, paints it double-buffered (one off-screen bitmap, copied once), routes
+// mouse and keyboard input to the controls and delivers their notifications.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kit/control.h"
+#include "kit/control_host.h"
+#include "kit/skin_source.h"
+#include "kit/window_settings.h"
+#include "kit/win/font_set.h"
+#include "kit/win/gdi_handles.h"
+#include "kit/win/picture_cache.h"
+
+namespace kit {
+
+// Receives the notifications of every control of the window, after the
+// sender's own delegates.
+class INotifyUI {
+ public:
+  virtual ~INotifyUI() = default;
+  virtual void Notify(const Notification& n) = 0;
+};
+
+// Sees the window's queued messages before they are translated and
+// dispatched; true consumes the message.
+class IMessageFilterUI {
+ public:
+  virtual ~IMessageFilterUI() = default;
+  virtual bool PreMessage(const MSG& msg) = 0;
+};
+
+class PaintManager final : public ControlHost {
+ public:
+  PaintManager();
+  ~PaintManager() override;
+  PaintManager(const PaintManager&) = delete;
+  PaintManager& operator=(const PaintManager&) = delete;
+
+  // The window this manager paints and takes input for.
+  void Init(HWND hwnd);
+  HWND GetPaintWindow() const { return hwnd_; }
+  // Where pictures come from; must outlive the manager.
+  void SetSkin(SkinSource* skin);
+  // The layout's window settings and fonts.
+  void ApplySettings(const WindowSettings& settings);
+  const WindowSettings& Settings() const { return settings_; }
+
+  // Takes the tree as the window's root and lays it out on the next paint.
+  void AttachDialog(std::unique_ptr<Control> root);
+  Control* GetRoot() const { return root_.get(); }
+  Control* FindControl(std::wstring_view name) const;
+  // Topmost visible control at a client point (laying the tree out first
+  // when it changed); null when none.
+  Control* FindControl(Point pt);
+
+  void AddNotifier(INotifyUI* listener);
+  void RemoveNotifier(INotifyUI* listener);
+  void AddMessageFilter(IMessageFilterUI* filter);
+  void RemoveMessageFilter(IMessageFilterUI* filter);
+
+  // Handles the window's messages that concern the controls; true with
+  // result set when the message was handled here.
+  bool MessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // Offers a queued message to the filters of the manager of its window (or
+  // of that window's ancestors); true when one consumed it.
+  static bool TranslateMessage(const MSG* msg);
+
+  // Lays the tree out now if anything changed.
+  void UpdateLayout();
+
+  // ControlHost.
+  void SendNotify(const Notification& n) override;
+  void Invalidate(const Rect& rect) override;
+  void NeedUpdate() override;
+  void SetCapture(Control* control) override;
+  void ReleaseCapture() override;
+  Control* GetCapture() const override { return capture_; }
+  void SetFocus(Control* control) override;
+  Control* GetFocus() const override { return focus_; }
+  void SetTimer(Control* control, std::uintptr_t id, unsigned interval_ms) override;
+  void KillTimer(Control* control, std::uintptr_t id) override;
+  void SetCursor(CursorKind kind) override;
+  TextMeasurer& Measurer() override;
+  Argb DefaultTextColor() const override { return settings_.default_text_color; }
+  Argb DefaultDisabledColor() const override { return settings_.default_disabled_color; }
+  Argb DefaultLinkColor() const override { return settings_.default_link_color; }
+  Argb DefaultLinkHoverColor() const override { return settings_.default_link_hover_color; }
+  Size PictureSize(const std::wstring& file) override;
+  std::unique_ptr<NativeEdit> CreateNativeEdit(NativeEditListener& listener) override;
+  void ReapControl(Control* control) override;
+
+ private:
+  class MeasureContext;
+  void Paint();
+  void OnMouseMove(Point pt);
+  void OnButtonDown(EventType type, Point pt);
+  void OnButtonUp(EventType type, Point pt);
+  void OnMouseLeave();
+  bool OnSetCursor();
+  void OnWheel(WPARAM wParam, LPARAM lParam);
+  void OnKey(EventType type, WPARAM wParam);
+  void OnTimer(WPARAM id);
+  void Dispatch(Control* control, Event event);
+  Point CursorClientPoint() const;
+
+  HWND hwnd_ = nullptr;
+  SkinSource* skin_ = nullptr;
+  WindowSettings settings_;
+  FontSet fonts_;
+  PictureCache pictures_;
+  std::unique_ptr<Control> root_;
+  bool needLayout_ = true;
+
+  // The off-screen bitmap, kept while the client size stays.
+  UniqueMemoryDc backDc_;
+  sys::UniqueGdiObject backBitmap_;
+  HGDIOBJ backOld_ = nullptr;
+  Size backSize_;
+  std::unique_ptr<MeasureContext> measure_;
+
+  Control* hover_ = nullptr;
+  Control* capture_ = nullptr;
+  Control* focus_ = nullptr;
+  bool trackingLeave_ = false;
+  bool cursorSet_ = false;
+
+  struct Timer {
+    Control* control;
+    std::uintptr_t id;
+  };
+  std::map<UINT_PTR, Timer> timers_;  // by the window timer's id
+  UINT_PTR nextTimer_ = 0x1000;
+
+  std::vector<INotifyUI*> notifiers_;
+  std::vector<IMessageFilterUI*> filters_;
+};
+
+}  // namespace kit

@@ -1,0 +1,43 @@
+// The skin archive: a ZIP block in memory (the "ZIPRES" resource of the
+// executable, or a test's file). Its directory is read once; an entry is
+// inflated when a window asks for it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/skin_source.h"
+#include "net/zip_records.h"
+#include "net/zip_source.h"
+
+namespace kit {
+
+class SkinArchive final : public SkinSource {
+ public:
+  // The block must outlive the archive (a resource stays mapped for the
+  // life of its module).
+  SkinArchive(const void* data, std::size_t size);
+
+  // False when the block is no readable ZIP archive.
+  bool IsOpen() const { return open_; }
+  // Bytes of the entry at path ('\' or '/' separators); nothing when there is
+  // no such entry or it does not decode whole.
+  std::optional<std::string> Read(const std::wstring& path) override;
+  bool Contains(const std::wstring& path) const;
+
+ private:
+  zip::MemoryZipSource source_;
+  std::map<std::wstring, zip::CentralRecord> entries_;
+  bool open_ = false;
+};
+
+// The archive in resource (type, id) of module; null when the resource is
+// missing or holds no archive.
+std::unique_ptr<SkinArchive> LoadSkinArchive(HMODULE module, const wchar_t* type, int id);
+
+}  // namespace kit

@@ -1,0 +1,140 @@
+#include "kit/win/window_wnd.h"
+
+#include <atomic>
+#include <string>
+
+namespace kit {
+namespace {
+
+std::atomic<HINSTANCE> g_resourceInstance{nullptr};
+
+}  // namespace
+
+void SetResourceInstance(HINSTANCE instance) { g_resourceInstance = instance; }
+
+HINSTANCE GetResourceInstance() {
+  HINSTANCE instance = g_resourceInstance;
+  return instance != nullptr ? instance : ::GetModuleHandleW(nullptr);
+}
+
+bool CWindowWnd::RegisterWindowClass() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  const LPCWSTR super = GetSuperClassName();
+  if (super != nullptr) {
+    // Superclassing: the system class's look and procedure under our name.
+    if (!::GetClassInfoExW(nullptr, super, &wc) && !::GetClassInfoExW(GetResourceInstance(), super, &wc))
+      return false;
+    m_superProc = wc.lpfnWndProc;
+  } else {
+    wc.style = GetClassStyle();
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  }
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &CWindowWnd::WindowProc;
+  wc.hInstance = GetResourceInstance();
+  wc.lpszClassName = GetWindowClassName();
+  wc.hbrBackground = nullptr;  // the paint manager paints every pixel
+  wc.cbWndExtra = 0;
+  if (::RegisterClassExW(&wc) != 0) return true;
+  if (::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+  // Registered before (by another window of the class): it must be ours.
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof(existing);
+  return ::GetClassInfoExW(GetResourceInstance(), GetWindowClassName(), &existing) &&
+         existing.lpfnWndProc == &CWindowWnd::WindowProc;
+}
+
+HWND CWindowWnd::Create(HWND parent, LPCWSTR name, DWORD style, DWORD exStyle, int x, int y, int cx, int cy,
+                        HMENU menu) {
+  if (m_hWnd != nullptr || !RegisterWindowClass()) return nullptr;
+  // WM_NCCREATE sets m_hWnd; a failed creation leaves it null.
+  const HWND hWnd = ::CreateWindowExW(exStyle, GetWindowClassName(), name, style, x, y, cx, cy, parent, menu,
+                                      GetResourceInstance(), this);
+  return hWnd != nullptr ? m_hWnd : nullptr;
+}
+
+void CWindowWnd::ShowWindow(bool show, bool takeFocus) {
+  if (!::IsWindow(m_hWnd)) return;
+  ::ShowWindow(m_hWnd, show ? (takeFocus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE) : SW_HIDE);
+}
+
+void CWindowWnd::Close(UINT result) {
+  if (!::IsWindow(m_hWnd)) return;
+  ::PostMessageW(m_hWnd, WM_CLOSE, static_cast<WPARAM>(result), 0);
+}
+
+void CWindowWnd::CenterWindow() {
+  if (!::IsWindow(m_hWnd)) return;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  const HMONITOR monitor = ::MonitorFromWindow(owner != nullptr ? owner : m_hWnd, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  ::GetMonitorInfoW(monitor, &info);
+  const RECT work = info.rcWork;
+  RECT centre = work;
+  if (owner != nullptr && ::IsWindowVisible(owner) && !::IsIconic(owner)) ::GetWindowRect(owner, &centre);
+
+  const int width = window.right - window.left;
+  const int height = window.bottom - window.top;
+  int x = (centre.left + centre.right) / 2 - width / 2;
+  int y = (centre.top + centre.bottom) / 2 - height / 2;
+  if (x + width > work.right) x = work.right - width;
+  if (y + height > work.bottom) y = work.bottom - height;
+  if (x < work.left) x = work.left;
+  if (y < work.top) y = work.top;
+  ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CWindowWnd::ResizeClient(int cx, int cy) {
+  if (!::IsWindow(m_hWnd)) return;
+  RECT rc{0, 0, cx, cy};
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE));
+  if (::GetMenu(m_hWnd) == nullptr) ::AdjustWindowRectEx(&rc, style, FALSE, exStyle);
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CWindowWnd::MessageLoop() {
+  MSG msg{};
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+LRESULT CWindowWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefaultProc(message, wParam, lParam);
+}
+
+LRESULT CWindowWnd::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_superProc != nullptr) return ::CallWindowProcW(m_superProc, m_hWnd, message, wParam, lParam);
+  return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CWindowWnd::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWindowWnd* self = nullptr;
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    self = static_cast<CWindowWnd*>(create->lpCreateParams);
+    self->m_hWnd = hWnd;
+    ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  } else {
+    self = reinterpret_cast<CWindowWnd*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+  }
+  if (self == nullptr) return ::DefWindowProcW(hWnd, message, wParam, lParam);
+
+  if (message == WM_NCDESTROY) {
+    const LRESULT result = self->HandleMessage(message, wParam, lParam);
+    ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
+    self->m_hWnd = nullptr;
+    self->OnFinalMessage(hWnd);  // may delete the object
+    return result;
+  }
+  return self->HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace kit

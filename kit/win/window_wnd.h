@@ -1,0 +1,60 @@
+// CWindowWnd: one Windows window owned by an object. The static window
+// procedure finds the object and calls its virtual HandleMessage; after
+// WM_NCDESTROY the object hears OnFinalMessage and may delete itself.
+#pragma once
+
+#include <windows.h>
+
+namespace kit {
+
+// The module whose resources hold the skin archive ("ZIPRES" 129); the
+// executable unless registered otherwise.
+void SetResourceInstance(HINSTANCE instance);
+HINSTANCE GetResourceInstance();
+
+class CWindowWnd {
+ public:
+  CWindowWnd() = default;
+  virtual ~CWindowWnd() = default;
+  CWindowWnd(const CWindowWnd&) = delete;
+  CWindowWnd& operator=(const CWindowWnd&) = delete;
+
+  HWND GetHWND() const { return m_hWnd; }
+  operator HWND() const { return m_hWnd; }
+
+  // Registers the class under GetWindowClassName and creates the window;
+  // null when that fails.
+  HWND Create(HWND parent, LPCWSTR name, DWORD style, DWORD exStyle, int x, int y, int cx, int cy,
+              HMENU menu = nullptr);
+  void ShowWindow(bool show = true, bool takeFocus = true);
+  // Posts WM_CLOSE with the result in wParam; nothing when the window is gone.
+  virtual void Close(UINT result = IDOK);
+  // Centres the window over its owner (or its monitor when it has none),
+  // kept inside the work area of that monitor.
+  void CenterWindow();
+  // Sizes the window so that its client area is cx × cy.
+  void ResizeClient(int cx, int cy);
+
+  // Runs the thread's message loop until WM_QUIT.
+  static void MessageLoop();
+
+ protected:
+  virtual LPCWSTR GetWindowClassName() const = 0;
+  virtual LPCWSTR GetSuperClassName() const { return nullptr; }
+  virtual UINT GetClassStyle() const { return 0; }
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual void OnFinalMessage(HWND hWnd) { (void)hWnd; }
+
+  // The default processing of the window class.
+  LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND m_hWnd = nullptr;
+
+ private:
+  bool RegisterWindowClass();
+  static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  WNDPROC m_superProc = nullptr;  // the super class's procedure when superclassing
+};
+
+}  // namespace kit

@@ -1,0 +1,180 @@
+#include "msgbox/wnd_base.h"
+
+#include <windowsx.h>
+
+#include "kit/hit_test.h"
+#include "kit/win/gdi_handles.h"
+
+namespace {
+
+constexpr int kSkinResourceId = 129;
+constexpr wchar_t kSkinResourceType[] = L"ZIPRES";
+
+}  // namespace
+
+CWndBase::CWndBase() = default;
+CWndBase::~CWndBase() = default;
+
+UINT CWndBase::GetClassStyle() const { return CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS; }
+UINT CWndBase::GetStyle() const {
+  return WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+}
+UINT CWndBase::GetExStyle() const { return WS_EX_APPWINDOW | WS_EX_STATICEDGE; }
+
+bool CWndBase::Create(HWND owner, int x, int y) {
+  m_bWindowGone = false;
+  const HWND hWnd = kit::CWindowWnd::Create(owner, GetWindowTitle(), GetStyle(), GetExStyle(), x, y, 0, 0, nullptr);
+  if (hWnd == nullptr && m_hWnd == nullptr) m_bWindowGone = true;
+  return m_hWnd != nullptr;
+}
+
+void CWndBase::OnFinalMessage(HWND) {
+  m_bWindowGone = true;
+  if (m_holds == 0) delete this;
+}
+
+void CWndBase::Release() {
+  if (--m_holds == 0 && m_bWindowGone) delete this;
+}
+
+LRESULT CWndBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  BOOL handled = TRUE;
+  LRESULT result = 0;
+  switch (message) {
+    case WM_CREATE: result = OnCreate(message, wParam, lParam, handled); break;
+    case WM_SIZE: result = OnSize(message, wParam, lParam, handled); break;
+    case WM_GETMINMAXINFO: result = OnGetMinMaxInfo(message, wParam, lParam, handled); break;
+    case WM_NCCALCSIZE: result = OnNcCalcSize(message, wParam, lParam, handled); break;
+    case WM_NCHITTEST: result = OnNcHitTest(message, wParam, lParam, handled); break;
+    case WM_NCPAINT: result = OnNcPaint(message, wParam, lParam, handled); break;
+    case WM_NCACTIVATE: result = OnNcActivate(message, wParam, lParam, handled); break;
+    case WM_SYSCOMMAND: result = OnSysCommand(message, wParam, lParam, handled); break;
+    default: handled = FALSE; break;
+  }
+  if (handled) return result;
+  if (m_pm.MessageHandler(message, wParam, lParam, result)) return result;
+  return kit::CWindowWnd::HandleMessage(message, wParam, lParam);
+}
+
+void CWndBase::BuildContent(kit::IDialogBuilderCallback* callback) {
+  m_pm.Init(m_hWnd);
+  m_skin = kit::LoadSkinArchive(kit::GetResourceInstance(), kSkinResourceType, kSkinResourceId);
+  if (!m_skin) return;
+  m_pm.SetSkin(m_skin.get());
+  kit::DialogBuilder builder(*m_skin);
+  kit::BuildResult built = builder.Build(GetSkinFile(), callback);
+  if (!built.ok()) return;
+  m_pm.ApplySettings(built.settings);
+  m_pm.AttachDialog(std::move(built.root));
+  const kit::Size size = m_pm.Settings().size;
+  // The caption is gone from the style: let the frame be computed anew.
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+LRESULT CWndBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& handled) {
+  const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
+  ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION));
+  BuildContent(nullptr);
+  InitWindow();
+  handled = TRUE;
+  return 0;
+}
+
+LRESULT CWndBase::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, BOOL&) {
+  if ((wParam & 0xFFF0) == SC_CLOSE && !IsSysCloseAllowed()) return 0;
+  return DefaultProc(message, wParam, lParam);
+}
+
+LRESULT CWndBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&) {
+  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ::ScreenToClient(m_hWnd, &pt);
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const kit::WindowSettings& s = m_pm.Settings();
+  const kit::Point at{pt.x, pt.y};
+  return kit::NonClientHit(kit::Rect{client.left, client.top, client.right, client.bottom}, s.sizebox, s.caption, at,
+                           ::IsZoomed(m_hWnd) != FALSE, m_pm.FindControl(at));
+}
+
+LRESULT CWndBase::OnNcActivate(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
+  if (::IsIconic(m_hWnd)) handled = FALSE;
+  return wParam == 0 ? 1 : 0;
+}
+
+LRESULT CWndBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  ::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &info);
+  auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
+  mmi->ptMaxPosition = POINT{0, 0};
+  mmi->ptMaxSize = POINT{info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top};
+  handled = FALSE;
+  return 0;
+}
+
+LRESULT CWndBase::OnSize(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
+  const kit::Size round = m_pm.Settings().roundcorner;
+  if (wParam != SIZE_MINIMIZED && (round.cx != 0 || round.cy != 0)) {
+    RECT rc{};
+    ::GetWindowRect(m_hWnd, &rc);
+    ::OffsetRect(&rc, -rc.left, -rc.top);
+    kit::UniqueRegion region(::CreateRoundRectRgn(rc.left, rc.top, rc.right + 1, rc.bottom + 1, round.cx, round.cy));
+    // The window owns the region once it is set.
+    if (region && ::SetWindowRgn(m_hWnd, region.get(), TRUE) != 0) (void)region.release();
+  }
+  handled = FALSE;
+  return 0;
+}
+
+LRESULT CWndBase::OnNcCalcSize(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
+LRESULT CWndBase::OnNcPaint(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
+
+int CWndBase::ShowModal() {
+  const Hold hold(this);
+  m_bModal = true;
+  const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+  if (owner != nullptr) ::EnableWindow(owner, FALSE);
+
+  int result = 0;
+  bool quit = false;
+  WPARAM quitCode = 0;
+  MSG msg{};
+  // m_hWnd is cleared when the window is destroyed; the Hold keeps the
+  // object readable even then.
+  while (::IsWindow(m_hWnd)) {
+    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      quit = true;
+      quitCode = msg.wParam;
+      break;
+    }
+    if (got == -1) break;
+    if (msg.message == WM_CLOSE && msg.hwnd == m_hWnd) {
+      result = static_cast<int>(msg.wParam);
+      if (owner != nullptr) {
+        ::EnableWindow(owner, TRUE);
+        ::SetFocus(owner);
+      }
+    }
+    if (!kit::PaintManager::TranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    if (msg.message == WM_QUIT || m_bCloseRequested) break;
+  }
+
+  if (owner != nullptr) {
+    ::EnableWindow(owner, TRUE);
+    ::SetFocus(owner);
+  }
+  if (quit) ::PostQuitMessage(static_cast<int>(quitCode));
+  return result;
+}
+
+void CWndBase::Close(UINT result) {
+  if (!::IsWindow(m_hWnd)) return;
+  if (m_bModal) m_bCloseRequested = true;
+  ::PostMessageW(m_hWnd, WM_CLOSE, static_cast<WPARAM>(result), 0);
+}
