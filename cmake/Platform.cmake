@@ -3,6 +3,7 @@
 if(WIN32)
   add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
   add_compile_options(-Wall -Wextra)
+  include(${CMAKE_CURRENT_LIST_DIR}/DelayLoad.cmake)
 
   # Static libcurl (OpenSSL backend) and OpenSSL from scripts/bootstrap.
   find_library(LANQI_CURL_LIB curl PATHS ${LANQI_DEPS_PREFIX}/lib NO_DEFAULT_PATH REQUIRED)
@@ -20,7 +21,7 @@ if(WIN32)
   target_compile_definitions(lanqi_curl INTERFACE CURL_STATICLIB)
   target_link_libraries(lanqi_curl INTERFACE
     ${LANQI_CURL_LIB} ${LANQI_SSL_LIB} ${LANQI_CRYPTO_LIB} lanqi_zlib
-    ws2_32 crypt32 bcrypt -Wl,-Bstatic pthread)
+    ws2_32 lanqi_delay_crypt32 lanqi_delay_bcrypt -Wl,-Bstatic pthread)
 else()
   add_compile_options(-Wall -Wextra)
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")

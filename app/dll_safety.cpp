@@ -1,0 +1,43 @@
+#include "app/dll_safety.h"
+
+#include <windows.h>
+#include <delayimp.h>
+
+#include <string>
+
+#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
+#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
+#endif
+
+namespace app {
+namespace {
+
+// Delay-load notification: load the DLL ourselves from the system directory,
+// so the helper's own LoadLibraryA(name) never searches the program's folder.
+// The module stays loaded for the life of the process, as the helper expects.
+FARPROC WINAPI LoadFromSystemDirectory(unsigned notify, PDelayLoadInfo info) {
+  if (notify != dliNotePreLoadLibrary || info == nullptr || info->szDll == nullptr) return nullptr;
+  wchar_t system[MAX_PATH] = {};
+  const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  std::wstring path(system, length);
+  path += L'\\';
+  for (const char* c = info->szDll; *c != '\0'; ++c) path += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+  // Its own dependencies are searched from the system directory too.
+  HMODULE module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  return reinterpret_cast<FARPROC>(module);
+}
+
+}  // namespace
+
+bool RestrictDllSearchToSystem() {
+  __pfnDliNotifyHook2 = &LoadFromSystemDirectory;
+  using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+  const auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+  if (setDefault != nullptr && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) return true;
+  ::SetDllDirectoryW(L"");  // at least not the current directory
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+// The installer runs elevated, often from a Downloads folder that anyone can
+// drop files into: no DLL may come from its own folder or the current one.
+#pragma once
+
+namespace app {
+
+// First thing in wWinMain, before anything can load a DLL. Restricts the
+// process's DLL search to the system directory and makes the delay-load
+// helper take every delay-loaded DLL from there by full path. False when the
+// system has no SetDefaultDllDirectories (Windows 7 without its update); the
+// current directory is then still taken out of the search, and delay-loaded
+// DLLs still come from the system directory.
+bool RestrictDllSearchToSystem();
+
+}  // namespace app

@@ -1,0 +1,40 @@
+// The finishing step on the UI thread once the package is in place
+// (DownloadFileOK, FinishInstall): the client's files in the update folder,
+// shortcuts, autostart, uninstall entry, custom.ini, the package's script.
+// No step is undone when a later one fails, and none shows anything.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+// The states of the four options of the first page.
+struct FinishOptions {
+  bool desktop = true;           // OptDesktop
+  bool startMenu = true;         // OptStartMenu
+  bool taskbar = true;           // OptTaskBar selected
+  bool taskbarSupported = true;  // m_bTaskBarSupported: the option is offered
+  bool startOn = false;          // OptStartOn
+};
+
+struct FinishPaths {
+  std::wstring installDir;  // strInstallDir, no trailing "\"
+  std::wstring updateDir;   // strUpdateDir, ends with "\"
+  float appSize = 0;        // m_fAppSize, megabytes
+};
+
+// productid.xml in folder, byte for byte; an older, longer file is cut to
+// the new length. False when it cannot be written.
+bool WriteProductIdFile(const std::wstring& folder, std::int32_t productId);
+
+// DownloadFileOK's files: its log line, version.ini and productid.xml. The
+// window then sets state 5 and runs FinishInstall(true).
+void WriteClientVersionFiles(const std::wstring& updateDir, std::int32_t productId);
+
+// FinishInstall without its two window steps: the window sets
+// m_bLaunchClient first and calls Close(0) after this returns. Waits for the
+// package's script.bat.
+void RunFinishSteps(const FinishPaths& paths, const FinishOptions& options);
+
+}  // namespace app

@@ -1,0 +1,43 @@
+// Thread_Download_Whole_Packge's work: place update.cfg in the update folder,
+// find the package's name, download the package into the install directory,
+// extract it, check that the client arrived, hand md5.txt on and delete the
+// archive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/report_events.h"
+#include "app/worker_host.h"
+#include "report/install_report.h"
+
+namespace app {
+
+struct PackageJob {
+  // The window's paths.
+  std::wstring tempDir;     // strTempDir, ends with "\"
+  std::wstring updateDir;   // strUpdateDir, ends with "\"
+  std::wstring installDir;  // m_strInstallDir, no trailing "\"
+  std::wstring serverBase;  // strServerBase, no trailing "/"
+  std::wstring moduleDir;   // GetModuleDir(): where type.cfg may be
+
+  // Members of the window. The UI thread reads progress at every tick and the
+  // rest only after the thread has ended.
+  volatile std::int32_t* installState = nullptr;  // m_nInstallState: 2, 3, 4
+  volatile int* keepWorking = nullptr;            // bWork: 0 stops the download
+  volatile float* progress = nullptr;             // m_fProgress
+  volatile int* packageOk = nullptr;              // m_bPackageOK
+  volatile std::uint32_t* packageStart = nullptr;  // m_dwPackageStart
+  InstallReport* report = nullptr;                // m_report: the two durations
+  ReportEventList* events = nullptr;              // m_vecReportEvents
+
+  WorkerHost host;
+};
+
+// The thread's result.
+inline constexpr int kPackageJobDone = 0;         // packageOk tells how it went
+inline constexpr int kPackageJobNoPackage = -1;   // no package name; the window was closed
+
+int RunPackageJob(const PackageJob& job);
+
+}  // namespace app

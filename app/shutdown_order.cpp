@@ -1,0 +1,43 @@
+#include "app/shutdown_order.h"
+
+#include <algorithm>
+
+#include "app/installer_texts.h"
+#include "sys/public_function.h"
+
+namespace app {
+namespace {
+
+// How often a box that opened after the stop request is closed again.
+constexpr DWORD kBoxSweepMs = 100;
+
+// Waits up to kWorkerStopMs, closing the thread's boxes meanwhile; terminates
+// it after that.
+bool StopWorker(WorkerThread& thread, const std::function<void()>& closeBoxes) {
+  const DWORD start = ::GetTickCount();
+  while (thread.Held()) {
+    if (closeBoxes) closeBoxes();
+    const DWORD waited = ::GetTickCount() - start;
+    if (waited >= kWorkerStopMs) return thread.JoinOrTerminate(0);
+    thread.Join(std::min(kBoxSweepMs, kWorkerStopMs - waited));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RunShutdown(const ShutdownSteps& steps) {
+  CPublicFunction::WriteLog(kLogDestroyBegin);
+  *steps.keepWorking = 0;
+  bool ended = true;
+  for (WorkerThread* thread : {steps.prepareThread, steps.packageThread}) {
+    if (thread != nullptr && !StopWorker(*thread, steps.closeWorkerBoxes)) ended = false;
+  }
+  CPublicFunction::WriteLog(kLogDestroyEnd);
+  if (steps.releaseInstanceMutex) steps.releaseInstanceMutex();
+  if (steps.launchClient && steps.startClient) steps.startClient();
+  if (steps.sendReport) steps.sendReport();
+  return ended;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// The order of OnDestroy: stop the worker threads cooperatively, end them by
+// force only as the last resort, then start the installed client before the
+// install report, which may take tens of seconds against a dead server.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "app/worker_thread.h"
+
+namespace app {
+
+// Time each worker gets to end by itself.
+inline constexpr DWORD kWorkerStopMs = 2000;
+
+struct ShutdownSteps {
+  volatile int* keepWorking = nullptr;  // bWork, shared by both threads
+  WorkerThread* prepareThread = nullptr;  // m_hThreadPrepare
+  WorkerThread* packageThread = nullptr;  // download_whole_packge_thread_
+  // Closes a message box a worker thread shows (its answer is then 1).
+  std::function<void()> closeWorkerBoxes;
+  std::function<void()> releaseInstanceMutex;
+  bool launchClient = false;       // m_bLaunchClient
+  std::function<void()> startClient;  // StartClient(strInstallDir)
+  std::function<void()> sendReport;   // m_report.SendInstallReport(events)
+};
+
+// Both threads ended by themselves (none had to be terminated).
+bool RunShutdown(const ShutdownSteps& steps);
+
+}  // namespace app

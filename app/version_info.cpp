@@ -1,0 +1,46 @@
+#include "app/version_info.h"
+
+#include <windows.h>
+
+#include "app/install_locations.h"
+#include "app/profile_file.h"
+#include "sys/registry.h"
+#include "sys/shell_folders.h"
+
+namespace app {
+
+VersionInfo ReadVersionInfo(const std::wstring& tempDir) {
+  VersionInfo info;
+  info.cfg = ReadUpdateCfg(ReadProfileFile(TempUpdateCfgPath(tempDir)));
+  std::wstring uninstallString;
+  if (GetInstalledUninstallString(uninstallString)) {
+    info.existing = JudgeExistingInstall(uninstallString, GetInstalledVersion(), PathExistsOnDisk(uninstallString),
+                                         info.cfg.version);
+  }
+  info.defaultDir = ProposedInstallDir(info.existing.directory, GetDefaultInstallDir());
+  return info;
+}
+
+std::vector<DriveProbe> ProbeDrives() {
+  std::vector<DriveProbe> probes;
+  const DWORD needed = ::GetLogicalDriveStringsW(0, nullptr);
+  if (needed == 0) return probes;
+  std::wstring buffer(needed, L'\0');
+  const DWORD length = ::GetLogicalDriveStringsW(needed, buffer.data());
+  if (length == 0 || length >= needed) return probes;
+  buffer.resize(length);
+  for (const std::wstring& root : SplitDriveStrings(buffer)) {
+    DriveProbe probe;
+    probe.root = root;
+    probe.fixed = ::GetDriveTypeW(root.c_str()) == DRIVE_FIXED;
+    if (probe.fixed) {
+      ULARGE_INTEGER freeToCaller = {}, total = {}, totalFree = {};
+      probe.freeRead = ::GetDiskFreeSpaceExW(root.substr(0, 2).c_str(), &freeToCaller, &total, &totalFree) != 0;
+      if (probe.freeRead) probe.freeBytes = totalFree.QuadPart;
+    }
+    probes.push_back(std::move(probe));
+  }
+  return probes;
+}
+
+}  // namespace app
