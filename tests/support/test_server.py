@@ -40,6 +40,13 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   anything else                  a file below --docroot, else 404
 POST is answered like GET; its body is kept in STATE/bodies/SEQ.bin.
 
+With --decode-reports the servers also act as the report server: every POST
+body is decoded as an install report (report_decoder.py) into
+STATE/reports/SEQ.txt and SEQ.json (or SEQ.error with the reason when it is
+no report), and a POST to / without STATE/replies/report is answered as the
+real server answers: a reply with return code 0, or 400 when the body is no
+install report. In serve mode each decoded report is also printed.
+
 Client kinds, from the User-Agent: "curl" (none, or curl/...), "winhttp"
 ("A WinHTTP Example Program/1.0"), "client" ("WinHttpClient"), "moniker"
 (anything else).
@@ -56,10 +63,12 @@ State folder:
                  reset as soon as they are accepted
   replies/NAME   bytes served by /reply/NAME
   bodies/        request bodies
+  reports/       decoded reports (--decode-reports)
 """
 
 import argparse
 import gzip
+import json
 import http.client
 import http.server
 import os
@@ -75,6 +84,8 @@ import tempfile
 import threading
 import time
 import urllib.parse
+
+import report_decoder
 
 PATTERN_PERIOD = 65521  # prime, so no power-of-two offset lines up with it
 PATTERN = bytes(((i * 131) + (i // 251)) & 0xFF for i in range(PATTERN_PERIOD))
@@ -116,6 +127,7 @@ class State:
         open(self.times_path, "ab").close()
 
     def record(self, text, body=None):
+        """Logs an event; returns its sequence number."""
         now = time.monotonic()
         with self.lock:
             self.seq += 1
@@ -126,6 +138,28 @@ class State:
                     f.write(body)
             with open(self.log_path, "a", encoding="utf-8") as f:
                 f.write("%d %s\n" % (self.seq, text))
+            return self.seq
+
+    def file_report(self, seq, body, echo):
+        """Decodes a POST body into reports/; True when it is an install report."""
+        folder = os.path.join(self.folder, "reports")
+        os.makedirs(folder, exist_ok=True)
+        try:
+            report = report_decoder.decode_install_report(body)
+        except report_decoder.DecodeError as e:
+            with open(os.path.join(folder, "%d.error" % seq), "w", encoding="utf-8") as f:
+                f.write("no install report: %s\n%s\n" % (e, body.hex(" ")))
+            return False
+        text = report_decoder.format_report(report)
+        with open(os.path.join(folder, "%d.json" % seq), "w", encoding="utf-8") as f:
+            json.dump(report, f, ensure_ascii=False, indent=2)
+        with open(os.path.join(folder, "%d.txt" % seq), "w", encoding="utf-8") as f:
+            f.write(text)
+        if echo:
+            with self.lock:
+                sys.stdout.write("report %d\n%s" % (seq, text))
+                sys.stdout.flush()
+        return True
 
     def take_refusal(self):
         """True when the connection just accepted is to be reset."""
@@ -209,9 +243,12 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         note = " gzip" if path.startswith("/gzip/") and accepts_gzip else ""
         if self.command == "POST":
             note += " type=%s" % (self.headers.get("Content-Type") or "")
-        self.server.state.record(
+        seq = self.server.state.record(
             "%s %s %s %s %d%s" % (self.server.name, kind, self.command, self.path, len(body), note),
             body if self.command == "POST" else None)
+        self.is_report = None  # None: not decoded; else whether the body is an install report
+        if self.command == "POST" and self.server.reports is not None:
+            self.is_report = self.server.state.file_report(seq, body, self.server.reports == "echo")
         try:
             self.serve_path(path, kind, accepts_gzip)
         except (ValueError, IndexError):
@@ -260,7 +297,7 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         elif head == "reply":
             self.send_reply(args[0])
         elif head == "":
-            self.send_reply("report")
+            self.send_report_reply()
         else:
             self.send_docroot_file(path)
 
@@ -313,6 +350,15 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
             self.send_body(404, b"no such reply")
             return
         self.send_body(200, body)
+
+    def send_report_reply(self):
+        own = os.path.exists(os.path.join(self.server.state.folder, "replies", "report"))
+        if self.is_report is None or own:
+            self.send_reply("report")
+        elif self.is_report:
+            self.send_body(200, report_decoder.encode_reply(0), [("Content-Type", "application/octet-stream")])
+        else:
+            self.send_body(400, b"no install report")
 
     def send_docroot_file(self, path):
         root = self.server.docroot
@@ -387,11 +433,12 @@ class LoopbackServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
     allow_reuse_address = True
     request_queue_size = 64
 
-    def __init__(self, name, address, handler, state, tls_context=None, docroot=None):
+    def __init__(self, name, address, handler, state, tls_context=None, docroot=None, reports=None):
         self.name = name
         self.state = state
         self.tls_context = tls_context
         self.docroot = docroot
+        self.reports = reports  # None, "file" or "echo" (file and print)
         self.address_family = socket.AF_INET6 if ":" in address[0] else socket.AF_INET
         super().__init__(address, handler)
 
@@ -425,12 +472,12 @@ def tls_context(cert_dir, prefix):
     return context
 
 
-def start(name, port, handler, state, tls=None, docroot=None):
+def start(name, port, handler, state, tls=None, docroot=None, reports=None):
     """Starts a server on 127.0.0.1 (and ::1 when possible); returns (port, servers)."""
-    servers = [LoopbackServer(name, ("127.0.0.1", port), handler, state, tls, docroot)]
+    servers = [LoopbackServer(name, ("127.0.0.1", port), handler, state, tls, docroot, reports)]
     port = servers[0].server_address[1]
     try:
-        servers.append(LoopbackServer(name, ("::1", port), handler, state, tls, docroot))
+        servers.append(LoopbackServer(name, ("::1", port), handler, state, tls, docroot, reports))
     except OSError:
         pass  # no IPv6 loopback here
     for s in servers:
@@ -444,6 +491,8 @@ def main():
     parser.add_argument("--certs", help="folder made by make-test-ca (default $LANQI_BINARY_DIR/test-ca)")
     parser.add_argument("--state", help="state folder (default: a new temporary folder, removed at the end)")
     parser.add_argument("--docroot", help="files served for paths that are no scenario")
+    parser.add_argument("--decode-reports", action="store_true",
+                        help="decode POSTed install reports into STATE/reports and answer them")
     parser.add_argument("--http-port", type=int, default=0)
     parser.add_argument("--https-port", type=int, default=0)
     parser.add_argument("--untrusted-port", type=int, default=0)
@@ -459,6 +508,9 @@ def main():
     state_dir = args.state or tempfile.mkdtemp(prefix="lanqi-test-server-")
     state = State(state_dir)
     docroot = os.path.abspath(args.docroot) if args.docroot else None
+    reports = None
+    if args.decode_reports:
+        reports = "echo" if args.mode == "serve" else "file"
 
     ports = {}
     everything = []
@@ -467,7 +519,7 @@ def main():
             ("https", args.https_port, ScenarioHandler, tls_context(certs, "")),
             ("untrusted", args.untrusted_port, ScenarioHandler, tls_context(certs, "untrusted-")),
             ("proxy", args.proxy_port, ProxyHandler, None)):
-        ports[name], servers = start(name, port, handler, state, tls, docroot)
+        ports[name], servers = start(name, port, handler, state, tls, docroot, reports)
         everything += servers
 
     env = dict(os.environ)
