@@ -58,3 +58,38 @@ function(lanqi_add_test name)
                  ENVIRONMENT "LANQI_SOURCE_DIR=${PROJECT_SOURCE_DIR};LANQI_BINARY_DIR=${CMAKE_BINARY_DIR}")
   endif()
 endfunction()
+
+if(WIN32)
+  # lanqi_test_skin(<target> <zip> [EXTRA_DIRS <dirs...>] [GENERATED <files...>])
+  # Packs skin/ plus the test layouts of the extra folders (and generated
+  # files, laid under test/) into <zip>, for a test program's "ZIPRES" 129.
+  function(lanqi_test_skin target zip)
+    cmake_parse_arguments(S "" "" "EXTRA_DIRS;GENERATED" ${ARGN})
+    get_filename_component(stage ${zip} NAME_WE)
+    set(stage ${CMAKE_CURRENT_BINARY_DIR}/${stage})
+    get_filename_component(zip_dir ${zip} DIRECTORY)
+    set(copies)
+    set(deps)
+    foreach(dir ${S_EXTRA_DIRS})
+      list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir} ${stage})
+      file(GLOB_RECURSE extra CONFIGURE_DEPENDS ${dir}/*)
+      list(APPEND deps ${extra})
+    endforeach()
+    foreach(file ${S_GENERATED})
+      list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${file} ${stage}/test/)
+      list(APPEND deps ${file})
+    endforeach()
+    file(GLOB_RECURSE skin CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/skin/*)
+    add_custom_command(
+      OUTPUT ${zip}
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${zip}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_dir} ${stage}/test
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/skin ${stage}
+      ${copies}
+      COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip -- .
+      DEPENDS ${skin} ${deps}
+      VERBATIM)
+    add_custom_target(${target}_skin DEPENDS ${zip})
+    add_dependencies(${target} ${target}_skin)
+  endfunction()
+endif()

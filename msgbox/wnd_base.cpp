@@ -3,7 +3,6 @@
 #include <windowsx.h>
 
 #include "kit/hit_test.h"
-#include "kit/win/gdi_handles.h"
 
 namespace {
 
@@ -115,14 +114,7 @@ LRESULT CWndBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
 
 LRESULT CWndBase::OnSize(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
   const kit::Size round = m_pm.Settings().roundcorner;
-  if (wParam != SIZE_MINIMIZED && (round.cx != 0 || round.cy != 0)) {
-    RECT rc{};
-    ::GetWindowRect(m_hWnd, &rc);
-    ::OffsetRect(&rc, -rc.left, -rc.top);
-    kit::UniqueRegion region(::CreateRoundRectRgn(rc.left, rc.top, rc.right + 1, rc.bottom + 1, round.cx, round.cy));
-    // The window owns the region once it is set.
-    if (region && ::SetWindowRgn(m_hWnd, region.get(), TRUE) != 0) (void)region.release();
-  }
+  if (wParam != SIZE_MINIMIZED) kit::SetRoundCornerRegion(m_hWnd, round.cx, round.cy);
   handled = FALSE;
   return 0;
 }

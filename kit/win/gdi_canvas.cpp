@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/text_style.h"
+#include "kit/win/dib.h"
 
 namespace kit {
 namespace {
@@ -131,15 +132,8 @@ void GdiCanvas::DrawBorder(const Rect& rect, int width, Size round, Argb colour)
 
 void GdiCanvas::BlendCoverage(int x, int y, int w, int h, const std::vector<std::uint8_t>& coverage, Argb colour) {
   if (w <= 0 || h <= 0) return;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  sys::UniqueGdiObject mask(::CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  sys::UniqueGdiObject mask = CreateDib32(w, h, &bits);
   if (!mask || bits == nullptr) return;
   const unsigned alpha = colour >> 24;
   const unsigned r = (colour >> 16) & 0xff;

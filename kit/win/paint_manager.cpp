@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "kit/win/dib.h"
 #include "kit/win/gdi_canvas.h"
+#include "kit/win/native_edit_window.h"
 
 namespace kit {
 namespace {
@@ -198,6 +200,8 @@ bool PaintManager::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_KILLFOCUS:
       if (capture_ != nullptr) ReleaseCapture();
       return false;
+    case WM_COMMAND:
+      return NativeEditWindow::DispatchCommand(wParam, lParam);
     default:
       return false;
   }
@@ -216,15 +220,8 @@ void PaintManager::Paint() {
       if (backDc_) ::SelectObject(backDc_.get(), backOld_);
       backBitmap_.reset();
       backDc_.reset(::CreateCompatibleDC(dc));
-      BITMAPINFO info{};
-      info.bmiHeader.biSize = sizeof(info.bmiHeader);
-      info.bmiHeader.biWidth = size.cx;
-      info.bmiHeader.biHeight = -size.cy;
-      info.bmiHeader.biPlanes = 1;
-      info.bmiHeader.biBitCount = 32;
-      info.bmiHeader.biCompression = BI_RGB;
       void* bits = nullptr;
-      backBitmap_.reset(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+      backBitmap_ = CreateDib32(size.cx, size.cy, &bits);
       backOld_ = backDc_ && backBitmap_ ? ::SelectObject(backDc_.get(), backBitmap_.get()) : nullptr;
       backSize_ = size;
     }
@@ -274,6 +271,10 @@ void PaintManager::OnMouseMove(Point pt) {
     enter.pt = pt;
     // The leave handler may have changed the tree.
     if (hover_ == over) Dispatch(over, enter);
+    if (hover_ == over && over != nullptr && !over->GetToolTip().empty())
+      toolTip_.Show(hwnd_, over->GetPos(), over->GetToolTip());
+    else
+      toolTip_.Hide();
   }
   Event move;
   move.type = EventType::kMouseMove;
@@ -286,6 +287,7 @@ void PaintManager::OnMouseLeave() {
   if (capture_ != nullptr) return;  // the held control still hears the mouse
   Control* old = hover_;
   hover_ = nullptr;
+  toolTip_.Hide();
   Event leave;
   leave.type = EventType::kMouseLeave;
   leave.pt = CursorClientPoint();
@@ -421,12 +423,17 @@ Size PaintManager::PictureSize(const std::wstring& file) {
 }
 
 std::unique_ptr<NativeEdit> PaintManager::CreateNativeEdit(NativeEditListener& listener) {
-  (void)listener;
-  return nullptr;
+  if (hwnd_ == nullptr) return nullptr;
+  auto edit = std::make_unique<NativeEditWindow>(hwnd_, fonts_.Get(-1), listener);
+  if (!edit->IsValid()) return nullptr;
+  return edit;
 }
 
 void PaintManager::ReapControl(Control* control) {
-  if (hover_ == control) hover_ = nullptr;
+  if (hover_ == control) {
+    hover_ = nullptr;
+    toolTip_.Hide();
+  }
   if (focus_ == control) focus_ = nullptr;
   if (capture_ == control) ReleaseCapture();
   for (auto it = timers_.begin(); it != timers_.end();) {

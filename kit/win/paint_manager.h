@@ -19,6 +19,7 @@
 #include "kit/win/font_set.h"
 #include "kit/win/gdi_handles.h"
 #include "kit/win/picture_cache.h"
+#include "kit/win/tool_tip.h"
 
 namespace kit {
 
@@ -73,6 +74,9 @@ class PaintManager final : public ControlHost {
   // Offers a queued message to the filters of the manager of its window (or
   // of that window's ancestors); true when one consumed it.
   static bool TranslateMessage(const MSG* msg);
+
+  // The tool tip window, once a control with a tool tip was hovered.
+  HWND GetToolTipWindow() const { return toolTip_.GetHWND(); }
 
   // Lays the tree out now if anything changed.
   void UpdateLayout();
@@ -140,6 +144,7 @@ class PaintManager final : public ControlHost {
   std::map<UINT_PTR, Timer> timers_;  // by the window timer's id
   UINT_PTR nextTimer_ = 0x1000;
 
+  ToolTip toolTip_;
   std::vector<INotifyUI*> notifiers_;
   std::vector<IMessageFilterUI*> filters_;
 };

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "kit/win/dib.h"
+
 namespace kit {
 namespace {
 
@@ -48,16 +50,9 @@ std::optional<DecodedPicture> DecodePicture(const void* bytes, std::size_t size)
       height > kMaxSide)
     return std::nullopt;
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = static_cast<LONG>(width);
-  info.bmiHeader.biHeight = -static_cast<LONG>(height);  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   DecodedPicture picture;
-  picture.bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  picture.bitmap = CreateDib32(static_cast<int>(width), static_cast<int>(height), &bits);
   if (!picture.bitmap || bits == nullptr) return std::nullopt;
   const UINT stride = width * 4;
   if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits)))) return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "kit/win/dib.h"
 #include "kit/win/gdi_handles.h"
 #include "sys/handles.h"
 
@@ -31,15 +32,8 @@ bool CaptureScreen(const RECT& rect, std::vector<BYTE>& pixels) {
   ScreenDc screen;
   if (screen.get() == nullptr) return false;
   UniqueMemoryDc memory(::CreateCompatibleDC(screen.get()));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  sys::UniqueGdiObject bitmap(::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  sys::UniqueGdiObject bitmap = CreateDib32(w, h, &bits);
   if (!memory || !bitmap || bits == nullptr) return false;
   {
     const ScopedSelect select(memory.get(), bitmap.get());

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <string>
 
+#include "kit/win/gdi_handles.h"
+
 namespace kit {
 namespace {
 
@@ -15,6 +17,16 @@ void SetResourceInstance(HINSTANCE instance) { g_resourceInstance = instance; }
 HINSTANCE GetResourceInstance() {
   HINSTANCE instance = g_resourceInstance;
   return instance != nullptr ? instance : ::GetModuleHandleW(nullptr);
+}
+
+void SetRoundCornerRegion(HWND hwnd, int roundX, int roundY) {
+  if (::IsIconic(hwnd) || (roundX == 0 && roundY == 0)) return;
+  RECT rc{};
+  ::GetWindowRect(hwnd, &rc);
+  ::OffsetRect(&rc, -rc.left, -rc.top);
+  UniqueRegion region(::CreateRoundRectRgn(rc.left, rc.top, rc.right + 1, rc.bottom + 1, roundX, roundY));
+  // The window owns the region once it is set.
+  if (region && ::SetWindowRgn(hwnd, region.get(), TRUE) != 0) (void)region.release();
 }
 
 bool CWindowWnd::RegisterWindowClass() {

@@ -12,6 +12,10 @@ namespace kit {
 void SetResourceInstance(HINSTANCE instance);
 HINSTANCE GetResourceInstance();
 
+// Shapes a frameless window with round corners of ellipse round (cx × cy);
+// nothing when both are 0 or the window is minimised.
+void SetRoundCornerRegion(HWND hwnd, int roundX, int roundY);
+
 class CWindowWnd {
  public:
   CWindowWnd() = default;

@@ -79,7 +79,9 @@ TEST(MsgBoxLayout, Table) {
     EXPECT_EQ(out.iconContainerShown, c.shownIcon != MsgBoxIcon::kNone);
     EXPECT_EQ(out.bodyShown, content.hasText);
     EXPECT_EQ(out.subtitleShown, content.hasSubtitle);
-    if (content.hasSubtitle) EXPECT_EQ(subtitleWidth, 288);
+    if (content.hasSubtitle) {
+      EXPECT_EQ(subtitleWidth, 288);
+    }
     EXPECT_EQ(out.bodyWidth, c.bodyWidth);
     EXPECT_EQ(out.bodyHeight, c.bodyHeight);
     EXPECT_EQ(out.bodyRowHeight, c.bodyRowHeight);

@@ -54,6 +54,23 @@ POINT CentreOf(const kit::Control* control) {
   return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+// This thread's message box window, if one is up (other test programs may
+// show boxes on the same display).
+HWND FindOwnBox() {
+  HWND found = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND w, LPARAM out) {
+        wchar_t cls[32] = {};
+        ::GetClassNameW(w, cls, 32);
+        if (std::wstring(cls) != L"MsgBoxWndClass") return TRUE;
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 // Lets the posted WM_CLOSE of a finished box run, so its object goes.
 void DrainMessages() {
   MSG msg{};
@@ -197,7 +214,7 @@ TEST(MsgBox, LayoutMissingANamedControlGivesThePresetAtOnce) {
   for (const auto& [buttons, preset] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 1}, std::pair{-3, 1}}) {
     auto* box = new NoOkBox();
     EXPECT_EQ(box->ShowMessage(nullptr, kTitle, L"", kOneLine, buttons, 3), preset);
-    EXPECT_EQ(::FindWindowW(L"MsgBoxWndClass", nullptr), nullptr) << "no box is left on the screen";
+    EXPECT_EQ(FindOwnBox(), nullptr) << "no box is left on the screen";
   }
 }
 
@@ -211,7 +228,7 @@ TEST(MsgBox, QuitDuringTheLoopIsPostedAgain) {
   ASSERT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 7u);
   // The box's window outlived its loop; it goes with its object.
-  const HWND left = ::FindWindowW(L"MsgBoxWndClass", nullptr);
+  const HWND left = FindOwnBox();
   ASSERT_NE(left, nullptr);
   ::DestroyWindow(left);
 }
@@ -219,10 +236,10 @@ TEST(MsgBox, QuitDuringTheLoopIsPostedAgain) {
 TEST(MsgBox, SystemCloseInsideTheLoopReturnsThePreset) {
   for (int buttons : {0, 1}) {
     auto* box = new ProbeBox();
-    OnceInLoop altF4([] { ::PostMessageW(::FindWindowW(L"MsgBoxWndClass", nullptr), WM_SYSCOMMAND, SC_CLOSE, 0); });
+    OnceInLoop altF4([] { ::PostMessageW(FindOwnBox(), WM_SYSCOMMAND, SC_CLOSE, 0); });
     // The window and its object are gone when ShowMessage returns.
     EXPECT_EQ(box->ShowMessage(nullptr, kTitle, L"", kOneLine, buttons, 3), buttons);
-    EXPECT_EQ(::FindWindowW(L"MsgBoxWndClass", nullptr), nullptr);
+    EXPECT_EQ(FindOwnBox(), nullptr);
   }
 }
 

@@ -1,0 +1,204 @@
+// A WindowImplBase window from a test layout under Wine: its size, shadow,
+// round corners, message map, the native edit behind an Edit control, and a
+// picture of it in the build folder.
+#include "kit/win/window_impl_base.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "kit/control.h"
+#include "kit/win/window_png.h"
+
+namespace kit {
+namespace {
+
+class TestWindow : public WindowImplBase {
+ public:
+  std::vector<std::wstring> seen;  // "type name" of each notification the map passed on
+
+  TestWindow() {
+    for (const wchar_t* type : {L"click", L"textchanged", L"killfocus"}) {
+      AddNotifyHandler(type, L"", [this](const Notification& n) {
+        seen.push_back(n.type + L" " + (n.sender != nullptr ? n.sender->GetName() : L"?"));
+      });
+    }
+  }
+
+ protected:
+  LPCWSTR GetWindowClassName() const override { return L"KitTestWindow"; }
+  std::wstring GetSkinFolder() override { return L"skin\\install"; }
+  std::wstring GetSkinFile() override { return L"test/Window.xml"; }
+};
+
+void Pump(int ms) {
+  const DWORD end = ::GetTickCount() + static_cast<DWORD>(ms);
+  while (static_cast<int>(end - ::GetTickCount()) > 0) {
+    MSG msg{};
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    ::Sleep(5);
+  }
+}
+
+void Click(HWND hwnd, const Control* control) {
+  const Rect& r = control->GetPos();
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  ::PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
+  ::PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+  Pump(100);
+}
+
+class WindowImplBaseTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    hwnd_ = window_.Create(nullptr, L"kit test", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                           0, 200, 150, 0, 0);
+    ASSERT_NE(hwnd_, nullptr);
+    Pump(300);
+  }
+  void TearDown() override {
+    if (::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
+    Pump(50);
+  }
+  Control* Find(const wchar_t* name) { return window_.GetPaintManager().FindControl(name); }
+
+  TestWindow window_;
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(WindowImplBaseTest, TakesTheLayoutsSizeShapeAndShadow) {
+  RECT rc{};
+  ::GetWindowRect(hwnd_, &rc);
+  EXPECT_EQ(rc.right - rc.left, 400);
+  EXPECT_EQ(rc.bottom - rc.top, 260);
+  RECT client{};
+  ::GetClientRect(hwnd_, &client);
+  EXPECT_EQ(client.right, 400) << "no frame: the whole window is client area";
+  EXPECT_EQ(::GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CAPTION, 0);
+
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(::GetWindowRgn(hwnd_, region), ERROR);
+  EXPECT_FALSE(::PtInRegion(region, 0, 0));
+  EXPECT_TRUE(::PtInRegion(region, 200, 130));
+  ::DeleteObject(region);
+
+  // The shadow: four layered strips, 4 pixels around the window, none over it.
+  auto strips = [] {
+    std::vector<HWND> found;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND w, LPARAM out) {
+          wchar_t cls[32] = {};
+          ::GetClassNameW(w, cls, 32);
+          if (std::wstring(cls) == L"kit.ShadowWindow") reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+  };
+  auto bounds = [&](RECT& all) {
+    all = RECT{};
+    for (HWND strip : strips()) {
+      RECT r{};
+      ::GetWindowRect(strip, &r);
+      ::UnionRect(&all, &all, &r);
+      RECT overlap{};
+      EXPECT_FALSE(::IntersectRect(&overlap, &r, &rc)) << "a strip covers the window";
+      EXPECT_TRUE(::GetWindowLongPtrW(strip, GWL_EXSTYLE) & WS_EX_LAYERED);
+    }
+  };
+  ASSERT_EQ(strips().size(), 4u);
+  RECT all{};
+  bounds(all);
+  EXPECT_EQ(all.left, rc.left - 4);
+  EXPECT_EQ(all.top, rc.top - 4);
+  EXPECT_EQ(all.right, rc.right + 4);
+  EXPECT_EQ(all.bottom, rc.bottom + 4);
+
+  // It follows the window.
+  ::SetWindowPos(hwnd_, nullptr, 300, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Pump(50);
+  ::GetWindowRect(hwnd_, &rc);
+  bounds(all);
+  EXPECT_EQ(all.left, 296);
+  EXPECT_EQ(all.top, 246);
+  ::ShowWindow(hwnd_, SW_HIDE);
+  Pump(50);
+  for (HWND strip : strips()) EXPECT_FALSE(::IsWindowVisible(strip));
+}
+
+TEST_F(WindowImplBaseTest, PaintsWithoutErasing) {
+  EXPECT_EQ(::SendMessageW(hwnd_, WM_ERASEBKGND, reinterpret_cast<WPARAM>(::GetDC(hwnd_)), 0), 1);
+}
+
+TEST_F(WindowImplBaseTest, MessageMapPassesClicks) {
+  Click(hwnd_, Find(L"go"));
+  Click(hwnd_, Find(L"agree"));
+  ASSERT_EQ(window_.seen.size(), 2u);
+  EXPECT_EQ(window_.seen[0], L"click go");
+  EXPECT_EQ(window_.seen[1], L"click agree");
+}
+
+TEST_F(WindowImplBaseTest, EditTypesInARealEditWindow) {
+  Control* path = Find(L"path");
+  Click(hwnd_, path);
+  const HWND edit = ::GetFocus();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(edit, hwnd_);
+  wchar_t cls[16] = {};
+  ::GetClassNameW(edit, cls, 16);
+  EXPECT_STREQ(cls, L"Edit");
+  EXPECT_EQ(::GetParent(edit), hwnd_);
+
+  // Typing at the end of the text, as the keyboard would.
+  for (wchar_t c : std::wstring(L"\\新版")) ::SendMessageW(edit, WM_CHAR, c, 1);
+  Pump(50);
+  // Leaving the edit for the button ends the editing.
+  Click(hwnd_, Find(L"go"));
+  EXPECT_EQ(path->GetText(), L"C:\\Program Files\\lanqi\\新版");
+  int changes = 0;
+  for (const auto& s : window_.seen) changes += s == L"textchanged path";
+  EXPECT_EQ(changes, 3);
+  ASSERT_GE(window_.seen.size(), 2u);
+  EXPECT_NE(std::find(window_.seen.begin(), window_.seen.end(), L"killfocus path"), window_.seen.end());
+  EXPECT_EQ(window_.seen.back(), L"click go");
+}
+
+TEST_F(WindowImplBaseTest, ToolTipOfTheHoveredControl) {
+  const Rect& go = Find(L"go")->GetPos();
+  ::PostMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM((go.left + go.right) / 2, (go.top + go.bottom) / 2));
+  Pump(50);
+  const HWND tip = window_.GetPaintManager().GetToolTipWindow();
+  ASSERT_NE(tip, nullptr);
+  wchar_t text[64] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = hwnd_;
+  tool.uId = 1;
+  tool.lpszText = text;
+  ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_STREQ(text, L"开始安装到所选目录");
+  ::SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_EQ(tool.rect.left, go.left);
+  EXPECT_EQ(tool.rect.bottom, go.bottom);
+}
+
+TEST_F(WindowImplBaseTest, Picture) {
+  Click(hwnd_, Find(L"agree"));
+  ::SetCursorPos(0, 0);
+  Pump(100);
+  const char* dir = std::getenv("LANQI_BINARY_DIR");
+  ASSERT_NE(dir, nullptr);
+  std::string path = std::string("Z:") + dir + "/tests/kit/win/kit_window.png";
+  EXPECT_TRUE(SaveWindowPng(hwnd_, std::wstring(path.begin(), path.end())));
+}
+
+}  // namespace
+}  // namespace kit
