@@ -95,14 +95,6 @@ TEST(MainSkinPictures, NamedPicturesHaveTheirSizesAndHoldTheirStates) {
   EXPECT_EQ(named, listed);
 }
 
-TEST(MainSkinPictures, CarouselPicturesFillTheBanner) {
-  for (const wchar_t* file : kCarouselImages) {
-    const auto size = SkinPictureSize(file);
-    ASSERT_TRUE(size.has_value()) << Utf8FromWide(file);
-    EXPECT_EQ(*size, (Size{550, 200})) << Utf8FromWide(file);
-  }
-}
-
 // A picture drawn larger or smaller than its part of the file is smeared;
 // only pictures with corners stretch their middle.
 void ExpectDrawnAtOwnSize(const kit::test::FakeCanvas& canvas) {
@@ -146,6 +138,26 @@ TEST(MainSkinPictures, DrawnAtTheirOwnSizeUnlessCornered) {
   EXPECT_GT(drawn, 0u);
 }
 
+// The carousel timer hands these names to carousel_contorl as they stand.
+TEST(MainSkinPictures, CarouselPicturesFillTheBanner) {
+  const auto w = BuildMainWindow();
+  ASSERT_TRUE(w->built.ok());
+  w->Show(1, kWindowHeightCollapsed);
+  kit::Control* carousel = w->Find(L"carousel_contorl");
+  ASSERT_NE(carousel, nullptr);
+  for (const wchar_t* file : kCarouselImages) {
+    SCOPED_TRACE(Utf8FromWide(file));
+    const auto size = SkinPictureSize(file);
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(*size, (Size{550, 200}));
+    ASSERT_TRUE(carousel->SetBkImage(std::wstring_view(file)));
+    kit::test::FakeCanvas canvas;
+    carousel->DoPaint(canvas, carousel->GetPos());
+    ASSERT_EQ(canvas.Of("picture").size(), 1u);
+    ExpectDrawnAtOwnSize(canvas);
+  }
+}
+
 struct Drawn {
   const wchar_t* file;
   Rect control;
@@ -181,11 +193,15 @@ TEST(MainSkinPictures, FirstPageAsTheWindowOpens) {
     EXPECT_EQ(found, 1);
   }
   for (const auto& op : canvas.ops) {
-    if (op.kind != "clip" && op.kind != "unclip") EXPECT_LT(op.rect.top, kWindowHeightCollapsed) << op.kind;
+    if (op.kind != "clip" && op.kind != "unclip") {
+      EXPECT_LT(op.rect.top, kWindowHeightCollapsed) << op.kind;
+    }
   }
   // The check box is drawn in its 12-pixel square, 3 down.
   for (const auto& op : pictures) {
-    if (op.picture.file == L"icon/option.png") EXPECT_EQ(op.picture.dest, (Rect{0, 3, 12, 15}));
+    if (op.picture.file == L"icon/option.png") {
+      EXPECT_EQ(op.picture.dest, (Rect{0, 3, 12, 15}));
+    }
   }
 }
 

@@ -15,6 +15,7 @@ using kit::Utf8FromWide;
 
 TEST(MainSkinStrings, AgreementHasItsSectionsInOrder) {
   const auto w = BuildMainWindow();
+  EXPECT_EQ(w->strings.size(), 1u);
   const std::wstring* agreement = w->strings.Find(kLicenseContentId);
   ASSERT_NE(agreement, nullptr);
   EXPECT_NE(agreement->find(kProductTitle), std::wstring::npos);
