@@ -23,15 +23,20 @@ FARPROC WINAPI LoadFromSystemDirectory(unsigned notify, PDelayLoadInfo info) {
   std::wstring path(system, length);
   path += L'\\';
   for (const char* c = info->szDll; *c != '\0'; ++c) path += static_cast<wchar_t>(static_cast<unsigned char>(*c));
-  // Its own dependencies are searched from the system directory too.
+  // Its own dependencies are searched from the system directory too. Where
+  // the altered search is refused next to the default directories, those
+  // are the system directory already.
   HMODULE module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (module == nullptr) module = ::LoadLibraryExW(path.c_str(), nullptr, 0);
   return reinterpret_cast<FARPROC>(module);
 }
 
 }  // namespace
 
+void LoadDelayedDllsFromSystemDirectory() { __pfnDliNotifyHook2 = &LoadFromSystemDirectory; }
+
 bool RestrictDllSearchToSystem() {
-  __pfnDliNotifyHook2 = &LoadFromSystemDirectory;
+  LoadDelayedDllsFromSystemDirectory();
   using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
   const auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(
       reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));

@@ -12,4 +12,8 @@ namespace app {
 // DLLs still come from the system directory.
 bool RestrictDllSearchToSystem();
 
+// The delay-load part alone: every delay-loaded DLL is loaded by full path
+// from the system directory (part of RestrictDllSearchToSystem).
+void LoadDelayedDllsFromSystemDirectory();
+
 }  // namespace app

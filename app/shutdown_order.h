@@ -19,6 +19,8 @@ struct ShutdownSteps {
   WorkerThread* prepareThread = nullptr;  // m_hThreadPrepare
   WorkerThread* packageThread = nullptr;  // download_whole_packge_thread_
   // Closes a message box a worker thread shows (its answer is then 1).
+  // Called again every 100 ms while a worker is held, for a box that opens
+  // late; nothing when none is open.
   std::function<void()> closeWorkerBoxes;
   std::function<void()> releaseInstanceMutex;
   bool launchClient = false;       // m_bLaunchClient

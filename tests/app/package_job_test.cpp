@@ -1,0 +1,220 @@
+// The package thread's work against the local download server: a whole
+// package, the ways it fails, and a stop during the download.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+
+#include "app/install_state.h"
+#include "app/installer_texts.h"
+#include "app/package_job.h"
+#include "tests/app/job_fixture.h"
+#include "tests/support/fixture_client.h"
+#include "tests/support/log_tail.h"
+
+namespace app_test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing_support::FixturePath;
+using testing_support::Gbk;
+using testing_support::LogTail;
+using testing_support::PathExists;
+using testing_support::ReadWholeFile;
+using testing_support::WriteWholeFile;
+
+const auto* const kLog = ::testing::AddGlobalTestEnvironment(new testing_support::PrivateLogEnvironment(L"pkgjob"));
+
+constexpr std::int32_t kUnset = -1;
+
+class PackageJobTest : public JobTest {
+ protected:
+  void SetUp() override {
+    JobTest::SetUp();
+    for (const wchar_t* folder : {L"tmp", L"tmp\\qvapp", L"update", L"install", L"module"}) {
+      ::CreateDirectoryW(temp_.Child(folder).c_str(), nullptr);
+    }
+    report_.nDownloadMs = kUnset;
+    report_.nUnzipMs = kUnset;
+  }
+
+  // update.cfg as the preparation thread left it in the temporary folder.
+  void DownloadedUpdateCfg(const std::string& text) const {
+    ASSERT_TRUE(WriteWholeFile(temp_.Child(L"tmp\\qvapp\\update.cfg"), text));
+  }
+
+  app::PackageJob Job(const std::wstring& serverBase) {
+    app::PackageJob job;
+    job.tempDir = temp_.Child(L"tmp\\");
+    job.updateDir = temp_.Child(L"update\\");
+    job.installDir = temp_.Child(L"install");
+    job.serverBase = serverBase;
+    job.moduleDir = temp_.Child(L"module");
+    job.installState = &state_;
+    job.keepWorking = &keepWorking_;
+    job.progress = &progress_;
+    job.packageOk = &packageOk_;
+    job.packageStart = &packageStart_;
+    job.report = &report_;
+    job.events = &events_;
+    job.host = host_.Host();
+    return job;
+  }
+  std::wstring ServerBase() const { return BaseUrl() + L"LANQI"; }
+  std::wstring Install(const std::wstring& relative) const { return temp_.Child(L"install\\" + relative); }
+
+  volatile std::int32_t state_ = kStateReady;
+  volatile int keepWorking_ = 1;
+  volatile float progress_ = 0;
+  volatile int packageOk_ = 0;
+  volatile std::uint32_t packageStart_ = 0;
+  InstallReport report_;
+  app::ReportEventList events_;
+};
+
+TEST_F(PackageJobTest, WholePackageLeavesTheClientAndHandsOnTheDigest) {
+  LogTail log;
+  DownloadedUpdateCfg("[Version]\r\nzip_packge = full.zip \r\nVersion=6\r\n");
+  Serve(L"LANQI/zip_packge/full.zip", Package(L"full.zip"));
+
+  EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
+
+  EXPECT_EQ(packageOk_, 1);
+  EXPECT_EQ(state_, kStateExtracting);
+  std::string client, expected;
+  ASSERT_TRUE(ReadWholeFile(Install(L"bin\\lanqi.exe"), client));
+  ASSERT_TRUE(ReadWholeFile(FixturePath(L"lanqi_client_title.exe"), expected));
+  EXPECT_TRUE(client == expected);
+  EXPECT_TRUE(PathExists(Install(L"script.bat")));
+  EXPECT_FALSE(PathExists(Install(L"QVBETA_PACKGE.zip")));
+  EXPECT_FALSE(PathExists(Install(L"md5.txt")));
+  std::string digest, cfg;
+  ASSERT_TRUE(ReadWholeFile(temp_.Child(L"update\\md5.txt"), digest));
+  EXPECT_EQ(digest, Package(L"md5.txt"));
+  ASSERT_TRUE(ReadWholeFile(temp_.Child(L"update\\update.cfg"), cfg));
+  EXPECT_THAT(cfg, testing::HasSubstr("full.zip"));
+
+  EXPECT_GE(report_.nDownloadMs, 0);
+  EXPECT_GE(report_.nUnzipMs, 0);
+  EXPECT_NE(packageStart_, 0u);
+  EXPECT_THAT(events_.TakeAll(), IsEmpty());
+  EXPECT_THAT(host_.questions, IsEmpty());
+  EXPECT_EQ(host_.closes, 0);
+  const auto lines = log.Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), Gbk(app::kLogPackageThreadStart));
+  EXPECT_EQ(lines.back(), Gbk(app::kLogPackageThreadEnd));
+}
+
+TEST_F(PackageJobTest, TypeCfgNamesThePackageFirst) {
+  DownloadedUpdateCfg("[Version]\r\nzip_packge=other.zip\r\n");
+  ASSERT_TRUE(WriteWholeFile(temp_.Child(L"module\\type.cfg"), "[type]\r\nzipname=  typed.zip  \r\n"));
+  Serve(L"LANQI/zip_packge/typed.zip", Package(L"full.zip"));
+  const std::size_t mark = server_.Mark();
+
+  EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
+
+  EXPECT_EQ(packageOk_, 1);
+  EXPECT_THAT(server_.EventsWith(mark, "/zip_packge/other.zip"), IsEmpty());
+  EXPECT_FALSE(server_.EventsWith(mark, "/zip_packge/typed.zip").empty());
+}
+
+TEST_F(PackageJobTest, NoPackageNameClosesWithoutADownload) {
+  DownloadedUpdateCfg("[Version]\r\nVersion=6\r\n");
+  // An empty zipname falls back to update.cfg, which has none either.
+  ASSERT_TRUE(WriteWholeFile(temp_.Child(L"module\\type.cfg"), "[type]\r\nzipname=\r\n"));
+  const std::size_t mark = server_.Mark();
+
+  EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobNoPackage);
+
+  EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextServerConfig, 0}));
+  EXPECT_EQ(host_.closes, 1);
+  EXPECT_EQ(packageOk_, 0);
+  EXPECT_EQ(state_, kStatePreparing);
+  EXPECT_EQ(report_.nDownloadMs, kUnset);
+  EXPECT_THAT(server_.EventsSince(mark), IsEmpty());
+  EXPECT_THAT(events_.TakeAll(), IsEmpty());
+}
+
+// A package that downloads but does not install: the window is told, the
+// report gets a code, the archive goes, and the job does not claim success.
+TEST_F(PackageJobTest, ExtractionFailuresTakeTheFailurePath) {
+  struct Case {
+    const char* what;
+    const wchar_t* package;
+    std::optional<std::string> event;  // nothing: whatever error code the reader leaves
+    const char* logLine;
+  };
+  const Case cases[] = {
+      {"client missing from the package", L"no_client.zip", "2", "UnZipSomeFileEX fail, errCode=2"},
+      {"archive cut in half", L"truncated.zip", std::nullopt, "UnZipSomeFileEX fail, errCode="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_ = RecordingHost();
+    packageOk_ = 0;
+    LogTail log;
+    DownloadedUpdateCfg("[Version]\r\nzip_packge=pkg.zip\r\n");
+    Serve(L"LANQI/zip_packge/pkg.zip", Package(c.package));
+
+    EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
+
+    EXPECT_EQ(packageOk_, 0);
+    EXPECT_EQ(state_, kStateExtracting);
+    EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextExtractionFailed, 0}));
+    EXPECT_EQ(host_.closes, 1);
+    EXPECT_FALSE(PathExists(Install(L"QVBETA_PACKGE.zip")));
+    EXPECT_FALSE(PathExists(temp_.Child(L"update\\md5.txt")));
+    EXPECT_GE(report_.nUnzipMs, 0);
+    const auto events = events_.TakeAll();
+    ASSERT_EQ(events.size(), 1u);
+    if (c.event) {
+      EXPECT_EQ(events[0], *c.event);
+    }
+    bool logged = false;
+    for (const std::string& line : log.Lines()) logged = logged || line.rfind(c.logLine, 0) == 0;
+    EXPECT_TRUE(logged) << c.logLine;
+  }
+}
+
+TEST_F(PackageJobTest, FailedDownloadQueuesTheCurlCodeAndAsksNothing) {
+  DownloadedUpdateCfg("[Version]\r\nzip_packge=missing.zip\r\n");
+
+  EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
+
+  EXPECT_EQ(packageOk_, 0);
+  EXPECT_EQ(state_, kStateDownloading);
+  EXPECT_GE(report_.nDownloadMs, 0);
+  EXPECT_EQ(report_.nUnzipMs, kUnset);
+  EXPECT_THAT(events_.TakeAll(), ElementsAre("0"));  // curl's code for an HTTP error status
+  EXPECT_THAT(host_.questions, IsEmpty());
+  EXPECT_EQ(host_.closes, 0);
+}
+
+TEST_F(PackageJobTest, ClearingTheFlagStopsTheDownload) {
+  DownloadedUpdateCfg("[Version]\r\nzip_packge=pkg.zip\r\n");
+  // 20 MB at 16 KB every 50 ms: about a minute unless stopped. The server
+  // ignores the query, so the package path rides along behind "?".
+  const std::wstring serverBase = server_.HttpsUrl(L"/drip/20000000/16384/50?path=");
+  std::thread stopper([this] {
+    while (state_ != kStateDownloading) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    keepWorking_ = 0;
+  });
+  const DWORD start = ::GetTickCount();
+  EXPECT_EQ(app::RunPackageJob(Job(serverBase)), app::kPackageJobDone);
+  stopper.join();
+  std::printf("stopped after %lu ms\n", static_cast<unsigned long>(::GetTickCount() - start));
+
+  EXPECT_EQ(packageOk_, 0);
+  EXPECT_EQ(events_.TakeAll().size(), 1u);
+  EXPECT_THAT(host_.questions, IsEmpty());
+}
+
+}  // namespace
+}  // namespace app_test

@@ -1,0 +1,119 @@
+// The preparation thread's work against the local download server: the retry
+// question until update.cfg arrives, a declined retry, and a stop while the
+// question is open.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/install_state.h"
+#include "app/installer_texts.h"
+#include "app/prepare_work.h"
+#include "tests/app/job_fixture.h"
+
+namespace app_test {
+namespace {
+
+using testing::Each;
+using testing::IsEmpty;
+using testing_support::ReadWholeFile;
+
+const std::string kUpdateCfg = "[Update]\r\nAppSize=300\r\n[Version]\r\nVersion=6\r\nzip_packge=full.zip\r\n";
+const Question kRetry{app::kTextVersionFetchRetry, 1};
+
+class PrepareWorkTest : public JobTest {
+ protected:
+  app::PrepareJob Job() {
+    app::PrepareJob job;
+    job.baseUrl = BaseUrl();
+    job.channel = "GA";
+    job.tempDir = temp_.path() + L"\\";
+    job.serverBase = &serverBase_;
+    job.installState = &state_;
+    job.carousel = &carousel_;
+    job.carouselEnabled = &carouselEnabled_;
+    job.events = &events_;
+    job.keepWorking = &keepWorking_;
+    job.host = host_.Host();
+    job.done = [this] {
+      ++dones_;
+      stateAtDone_ = state_;
+      carouselAtDone_ = carousel_.Count();
+    };
+    return job;
+  }
+
+  std::wstring serverBase_;
+  volatile std::int32_t state_ = kStateStarting;
+  app::CarouselList carousel_;
+  volatile int carouselEnabled_ = 0;
+  app::ReportEventList events_;
+  volatile int keepWorking_ = 1;
+  int dones_ = 0;
+  std::int32_t stateAtDone_ = -1;
+  std::size_t carouselAtDone_ = 0;
+};
+
+TEST_F(PrepareWorkTest, AsksUntilTheServerHasTheFile) {
+  // The third answer comes once the server has the file.
+  host_.answer = [this](int number) {
+    if (number == 3) Serve(L"LANQI/update.cfg", kUpdateCfg);
+    return 0;
+  };
+
+  EXPECT_EQ(app::RunPrepareJob(Job()), app::PrepareOutcome::kFetched);
+
+  EXPECT_EQ(host_.questions, std::vector<Question>(3, kRetry));
+  const auto events = events_.TakeAll();
+  EXPECT_EQ(events.size(), 3u);
+  EXPECT_THAT(events, Each(std::string("0")));  // HTTP 404 through curl
+  EXPECT_EQ(host_.closes, 0);
+  EXPECT_EQ(dones_, 1);
+  // The window hears of it only after state and carousel are in place.
+  EXPECT_EQ(stateAtDone_, kStateReady);
+  EXPECT_EQ(carouselAtDone_, 6u);
+  EXPECT_EQ(carouselEnabled_, 1);
+  EXPECT_EQ(serverBase_, BaseUrl() + L"LANQI");
+  std::string fetched;
+  ASSERT_TRUE(ReadWholeFile(temp_.Child(L"qvapp\\update.cfg"), fetched));
+  EXPECT_EQ(fetched, kUpdateCfg);
+}
+
+TEST_F(PrepareWorkTest, OtherChannelsFetchFromTheBetaFolder) {
+  Serve(L"LANQIbeta/update.cfg", kUpdateCfg);
+  app::PrepareJob job = Job();
+  job.channel = "beta";
+  EXPECT_EQ(app::RunPrepareJob(job), app::PrepareOutcome::kFetched);
+  EXPECT_EQ(serverBase_, BaseUrl() + L"LANQIbeta");
+  EXPECT_THAT(host_.questions, IsEmpty());
+}
+
+TEST_F(PrepareWorkTest, DeclinedRetryClosesTheWindow) {
+  host_.answer = [](int) { return 1; };
+
+  EXPECT_EQ(app::RunPrepareJob(Job()), app::PrepareOutcome::kDeclined);
+
+  EXPECT_EQ(host_.questions, std::vector<Question>{kRetry});
+  EXPECT_EQ(host_.closes, 1);
+  EXPECT_EQ(dones_, 0);
+  EXPECT_EQ(state_, kStateStarting);
+  EXPECT_EQ(carousel_.Count(), 0u);
+  EXPECT_EQ(events_.TakeAll().size(), 1u);
+}
+
+TEST_F(PrepareWorkTest, ShutdownClosingTheQuestionEndsTheLoopQuietly) {
+  // What OnDestroy does: clear the flag, close the open box (answer 1).
+  host_.answer = [this](int) {
+    keepWorking_ = 0;
+    return 1;
+  };
+
+  EXPECT_EQ(app::RunPrepareJob(Job()), app::PrepareOutcome::kStopped);
+
+  EXPECT_EQ(host_.questions.size(), 1u);
+  EXPECT_EQ(host_.closes, 0);
+  EXPECT_EQ(dones_, 0);
+}
+
+}  // namespace
+}  // namespace app_test
