@@ -49,7 +49,11 @@ T* As(kit::Control* control) {
 
 }  // namespace
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame() {
+  // The message map: every control's clicks and text changes.
+  AddNotifyHandler(kit::notify::kClick, L"", [this](const kit::Notification& n) { OnClick(n); });
+  AddNotifyHandler(kit::notify::kTextChanged, L"", [this](const kit::Notification& n) { OnTextChanged(n); });
+}
 CMainFrame::~CMainFrame() {
   if (g_pLibCurlCallBack == this) g_pLibCurlCallBack = nullptr;
 }
@@ -153,11 +157,7 @@ void CMainFrame::Notify(const kit::Notification& msg) {
   if (msg.type == kit::notify::kKillFocus && msg.sender != nullptr && msg.sender == m_pPathEdit) {
     OnPathEditLostFocus();
   }
-  if (msg.type == kit::notify::kClick) {
-    OnClick(msg);
-  } else if (msg.type == kit::notify::kTextChanged) {
-    OnTextChanged(msg);
-  }
+  WindowImplBase::Notify(msg);
 }
 
 LRESULT CMainFrame::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
