@@ -42,6 +42,11 @@ kit::StringTable& StringTable() {
   return table;
 }
 
+BOOL CALLBACK PostClose(HWND hwnd, LPARAM) {
+  ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
 template <typename T>
 T* As(kit::Control* control) {
   return dynamic_cast<T*>(control);
@@ -211,13 +216,7 @@ int CMainFrame::RequestClose() {
 void CMainFrame::CloseWorkerBoxes() {
   for (const DWORD threadId : {m_prepareThreadId.load(), m_packageThreadId.load()}) {
     if (threadId == 0) continue;
-    ::EnumThreadWindows(
-        threadId,
-        [](HWND hwnd, LPARAM) -> BOOL {
-          ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
-          return TRUE;
-        },
-        0);
+    ::EnumThreadWindows(threadId, PostClose, 0);
   }
 }
 
