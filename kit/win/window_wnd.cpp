@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/win/gdi_handles.h"
+#include "kit/win/paint_manager.h"
 
 namespace kit {
 namespace {
@@ -113,6 +114,7 @@ void CWindowWnd::ResizeClient(int cx, int cy) {
 void CWindowWnd::MessageLoop() {
   MSG msg{};
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (PaintManager::TranslateMessage(&msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }

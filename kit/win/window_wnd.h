@@ -39,7 +39,8 @@ class CWindowWnd {
   // Sizes the window so that its client area is cx × cy.
   void ResizeClient(int cx, int cy);
 
-  // Runs the thread's message loop until WM_QUIT.
+  // Runs the thread's message loop until WM_QUIT, offering each message to
+  // the skinned windows' filters first.
   static void MessageLoop();
 
  protected:

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "msgbox/msgbox_wnd.h"
+#include "msgbox/text_ex.h"
 
 namespace {
 
@@ -371,6 +372,80 @@ TEST(WndBase, CaptionHitTest) {
   ::GetClientRect(hwnd, &client);
   EXPECT_EQ(hit(client.right / 2, client.bottom - 1), HTCLIENT);
   ::DestroyWindow(hwnd);
+}
+
+}  // namespace
+
+namespace {
+
+// A window of the box's class with a formatted text of two links.
+class LinksWnd : public CMsgBoxWnd {
+ public:
+  LPCWSTR GetSkinFile() const override { return L"test\\Links.xml"; }
+};
+
+TEST(TextEx, LinksOfFormattedText) {
+  auto* wnd = new LinksWnd();
+  ASSERT_TRUE(wnd->Create(nullptr, 100, 100));
+  const HWND hwnd = wnd->GetHWND();
+  ::ShowWindow(hwnd, SW_SHOWNORMAL);
+  ::UpdateWindow(hwnd);  // the paint finds the links
+  auto* text = dynamic_cast<CTextExUI*>(wnd->GetPaintManager().FindControl(L"text"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetClass(), L"TextUI");
+  EXPECT_EQ(text->GetInterface(L"Text"), text);
+  EXPECT_EQ(text->GetInterface(L"text"), nullptr);
+  ASSERT_EQ(text->GetLinkCount(), 2);
+  EXPECT_EQ(text->GetLinkTarget(0), L"https://example.invalid/license");
+  EXPECT_EQ(text->GetLinkTarget(1), L"");
+  EXPECT_FALSE(text->GetLinkRect(0).IsEmpty());
+  EXPECT_LE(text->GetLinkRect(0).right, text->GetLinkRect(1).left);
+  EXPECT_TRUE(text->WantsSetCursor());
+
+  std::vector<std::uintptr_t> links;
+  text->OnNotify += [&links](const kit::Notification& n) {
+    if (n.type == kit::notify::kLink) links.push_back(n.wparam);
+    return true;
+  };
+  // Over the second link the cursor is the hand; a click raises "link" 1.
+  const kit::Rect second = text->GetLinkRect(1);
+  POINT at{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
+  POINT screen = at;
+  ::ClientToScreen(hwnd, &screen);
+  ::SetCursorPos(screen.x, screen.y);
+  ::SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
+  PostClick(hwnd, at);
+  // Outside the links nothing is raised.
+  PostClick(hwnd, POINT{text->GetPos().right - 2, text->GetPos().bottom - 2});
+  DrainMessages();
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0], 1u);
+
+  // An empty text has no links.
+  text->SetText(L"");
+  ::UpdateWindow(hwnd);
+  EXPECT_EQ(text->GetLinkCount(), 0);
+  EXPECT_FALSE(text->WantsSetCursor());
+  ::DestroyWindow(hwnd);
+}
+
+TEST(TextEx, MeasureTextWrapsAtTheFixedWidth) {
+  auto* wnd = new LinksWnd();
+  ASSERT_TRUE(wnd->Create(nullptr, 100, 100));
+  auto* plain = dynamic_cast<CTextExUI*>(wnd->GetPaintManager().FindControl(L"plain"));
+  ASSERT_NE(plain, nullptr);
+  plain->SetText(L"字");
+  const kit::Size one = plain->MeasureText();
+  EXPECT_GT(one.cy, 10);
+  EXPECT_LE(one.cx, 100);
+  plain->SetText(std::wstring(30, L'字'));  // about 14 pixels each: several lines at 100
+  const kit::Size many = plain->MeasureText();
+  EXPECT_LE(many.cx, 100);
+  EXPECT_GE(many.cy, 4 * one.cy);
+  plain->SetText(L"");
+  EXPECT_EQ(plain->MeasureText().cx, 0);
+  ::DestroyWindow(wnd->GetHWND());
 }
 
 }  // namespace

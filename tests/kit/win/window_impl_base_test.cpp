@@ -16,8 +16,21 @@
 namespace kit {
 namespace {
 
+// A control of the window's own, made by its builder callback: it records
+// the events it gets.
+class Recorder : public Control {
+ public:
+  std::vector<Event> events;
+  void DoEvent(const Event& event) override { events.push_back(event); }
+};
+
 class TestWindow : public WindowImplBase {
  public:
+  std::unique_ptr<Control> CreateControl(std::wstring_view class_name) override {
+    if (class_name == L"Recorder") return std::make_unique<Recorder>();
+    return nullptr;
+  }
+
   std::vector<std::wstring> seen;  // "type name" of each notification the map passed on
 
   TestWindow() {
@@ -169,6 +182,32 @@ TEST_F(WindowImplBaseTest, EditTypesInARealEditWindow) {
   ASSERT_GE(window_.seen.size(), 2u);
   EXPECT_NE(std::find(window_.seen.begin(), window_.seen.end(), L"killfocus path"), window_.seen.end());
   EXPECT_EQ(window_.seen.back(), L"click go");
+}
+
+TEST_F(WindowImplBaseTest, TimersReachTheirControl) {
+  auto* recorder = dynamic_cast<Recorder*>(Find(L"recorder"));
+  ASSERT_NE(recorder, nullptr) << "made by the window's builder callback";
+  auto timerEvents = [recorder](std::uintptr_t id) {
+    int n = 0;
+    for (const Event& e : recorder->events) n += e.type == EventType::kTimer && e.timer_id == id;
+    return n;
+  };
+  ControlHost& host = window_.GetPaintManager();
+  host.SetTimer(recorder, 7, 20);
+  host.SetTimer(recorder, 8, 20);
+  Pump(150);
+  EXPECT_GE(timerEvents(7), 2);
+  EXPECT_GE(timerEvents(8), 2);
+  host.KillTimer(recorder, 7);
+  recorder->events.clear();
+  Pump(100);
+  EXPECT_EQ(timerEvents(7), 0);
+  EXPECT_GE(timerEvents(8), 1);
+  // A control leaving the window takes its timers with it.
+  host.ReapControl(recorder);
+  recorder->events.clear();
+  Pump(100);
+  EXPECT_EQ(timerEvents(8), 0);
 }
 
 TEST_F(WindowImplBaseTest, ToolTipOfTheHoveredControl) {
