@@ -124,14 +124,17 @@ void CMainFrame::OnProgressTimer() {
   m_bProgressTimer = false;
   if (m_bPackageOK == 1) {
     DownloadFileOK();
-  } else if (download_whole_packge_thread_.exitCode() == static_cast<DWORD>(app::kPackageJobDone) && bWork != 0) {
-    // A failed download; the extraction failure and a missing package name
-    // have already told the user and closed the window.
-    if (m_nInstallState == kStateExtracting) return;
-    ShowMsgBox(m_hWnd, app::kTextDownloadFailed, 0);
-    SelectPage(kPageFirst);
-    m_nInstallState = kStateReady;
+    return;
   }
+  // A failed extraction, a missing package name and a stop asked for by the
+  // user have already told the user and closed the window.
+  const bool noPackageName =
+      download_whole_packge_thread_.exitCode() == static_cast<DWORD>(app::kPackageJobNoPackage);
+  if (noPackageName || m_nInstallState == kStateExtracting || bWork == 0) return;
+  // A failed download, or a thread that could not be started.
+  ShowMsgBox(m_hWnd, app::kTextDownloadFailed, 0);
+  SelectPage(kPageFirst);
+  m_nInstallState = kStateReady;
 }
 
 void CMainFrame::OnCarouselTimer() {
