@@ -8,6 +8,7 @@
 #include "app/main_frame.h"
 #include "app/main_frame_ids.h"
 #include "app/package_job.h"
+#include "app/package_outcome.h"
 #include "app/prepare_work.h"
 #include "app/progress_text.h"
 #include "app/version_info.h"
@@ -122,19 +123,19 @@ void CMainFrame::OnProgressTimer() {
   CPublicFunction::WriteLog(app::kLogPackageThreadGone);
   ::KillTimer(m_hWnd, TIMER_PROGRESS);
   m_bProgressTimer = false;
-  if (m_bPackageOK == 1) {
-    DownloadFileOK();
-    return;
+  const auto result = static_cast<std::int32_t>(download_whole_packge_thread_.exitCode());
+  switch (app::DecidePackageOutcome(m_bPackageOK == 1, result, m_nInstallState, bWork != 0)) {
+    case app::PackageOutcome::kFinish:
+      DownloadFileOK();
+      break;
+    case app::PackageOutcome::kDownloadFailed:
+      ShowMsgBox(m_hWnd, app::kTextDownloadFailed, 0);
+      SelectPage(kPageFirst);
+      m_nInstallState = kStateReady;
+      break;
+    case app::PackageOutcome::kNothing:
+      break;
   }
-  // A failed extraction, a missing package name and a stop asked for by the
-  // user have already told the user and closed the window.
-  const bool noPackageName =
-      download_whole_packge_thread_.exitCode() == static_cast<DWORD>(app::kPackageJobNoPackage);
-  if (noPackageName || m_nInstallState == kStateExtracting || bWork == 0) return;
-  // A failed download, or a thread that could not be started.
-  ShowMsgBox(m_hWnd, app::kTextDownloadFailed, 0);
-  SelectPage(kPageFirst);
-  m_nInstallState = kStateReady;
 }
 
 void CMainFrame::OnCarouselTimer() {
