@@ -107,14 +107,16 @@ void CMainFrame::PrepareEnvironment() {
 
   wchar_t temp[MAX_PATH + 1] = {};
   const DWORD length = ::GetTempPathW(MAX_PATH, temp);
-  if (length == 0 || length > MAX_PATH) {
+  const bool tempOk = length != 0 && length <= MAX_PATH;
+  if (!tempOk) {
     ShowMsgBox(m_hWnd, app::kTextTempDirFailed, 0);
     ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   }
   m_paths.strTempDir = temp;
   m_paths.strUpdateDir = GetUpdateDir();
-  // A second instance fetches nothing: its window is already closing.
-  if (!other && !m_hThreadPrepare.Held()) StartPrepareThread();
+  // A window that is already closing fetches nothing: a second instance would
+  // write the first one's update.cfg, a missing temporary folder a stray file.
+  if (!other && tempOk && !m_hThreadPrepare.Held()) StartPrepareThread();
 }
 
 void CMainFrame::BindControls() {
