@@ -2,12 +2,34 @@
 #include <windows.h>
 
 #include "app/dll_safety.h"
+#include "app/installer_texts.h"
+#include "app/main_frame.h"
+#include "sys/handles.h"
 #include "sys/log_file.h"
-#include "sys/public_function.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   app::RestrictDllSearchToSystem();  // before anything can load a DLL
   g_logName = L"install";  // before any line is written
-  CPublicFunction::WriteLog("[wWinMain] installer start");
+  kit::SetResourceInstance(instance);
+  // Common controls stay loaded until every window is gone: the kit's tool
+  // tip frees its reference while the window it subclassed is being
+  // destroyed, with comctl32's code still on the stack.
+  const sys::UniqueModule commonControls(::LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+  if (FAILED(::CoInitialize(nullptr))) return 0;
+
+  // The window deletes itself after its final message.
+  auto* frame = new (std::nothrow) CMainFrame();
+  if (frame != nullptr) {
+    constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
+    if (frame->Create(nullptr, app::kWindowTitle, kStyle, WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT) != nullptr) {
+      frame->CenterWindow();
+      ::ShowWindow(frame->GetHWND(), SW_SHOW);
+      kit::CWindowWnd::MessageLoop();
+    }
+    // A window that failed half-way may already have deleted the object:
+    // it is left alone.
+  }
+  ::CoUninitialize();
   return 0;
 }

@@ -1,0 +1,167 @@
+// CMainFrame: the installer's one main window. It holds the state of the
+// whole installation, starts the two worker threads, shows the four pages and
+// ends with the install report and the client's start at shutdown. The
+// decisions live in app/'s plain rules; this class asks the system and the
+// controls, calls them and applies what they return.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/carousel.h"
+#include "app/drive_survey.h"
+#include "app/report_events.h"
+#include "app/worker_thread.h"
+#include "kit/win/window_impl_base.h"
+#include "net/download_progress.h"
+#include "report/install_report.h"
+
+namespace kit {
+class Button;
+class Control;
+class Edit;
+class Option;
+class Progress;
+class RichEdit;
+class TabLayout;
+}  // namespace kit
+
+// The four paths of an installation.
+struct InstallPaths {
+  std::wstring strTempDir;     // GetTempPathW, ends with "\"
+  std::wstring strInstallDir;  // the directory the installation uses
+  std::wstring strUpdateDir;   // GetUpdateDir, ends with "\"
+  std::wstring strServerBase;  // base URL + channel folder, no final "/"
+};
+
+// Product number of the build; written into the uninstall entry and productid.xml.
+extern std::int32_t g_productId;
+
+class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // LibCurlCallBack: the download's fraction, from any thread.
+  void SetProgress(float fraction) override;
+
+  // AddReportEvent: queued when forced or while fewer than 200 are queued.
+  void AddReportEvent(const std::string& code, bool force);
+  // 1 when the window is being closed, 0 when the request was declined or ignored.
+  int RequestClose();
+
+ protected:
+  // WindowImplBase hooks.
+  LPCWSTR GetWindowClassName() const override;
+  std::wstring GetSkinFolder() override { return L"skin\\install"; }
+  std::wstring GetSkinFile() override { return L"main.xml"; }
+  void InitWindow() override { Init(); }
+  void Notify(const kit::Notification& msg) override;
+  LRESULT HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+  LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+  LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+  void OnFinalMessage(HWND hWnd) override;
+
+  virtual void OnClick(const kit::Notification& msg);
+  virtual void OnTextChanged(const kit::Notification& msg);
+
+ private:
+  // Start-up (main_frame.cpp).
+  void Init();
+  void PrepareEnvironment();
+  void BindControls();
+  void LoadStringTable();
+
+  // Pages and clicks (main_frame_pages.cpp).
+  void ToggleSpread();
+  void ApplyLicenseRule();
+  void OpenLicensePage();
+  void HideToTray();
+  void OnTrayNotify(LPARAM mouseMessage);
+  void StartInstall();
+  bool CloseRunningClient();
+  bool CreateInstallFolders();
+
+  // Install directory (main_frame_path.cpp).
+  void ScanDrives();
+  void SetPathState(int state);
+  void UpdateDiskSpaceText();
+  void BrowseForFolder();
+  void OnPathEditLostFocus();
+
+  // Worker threads and the progress page (main_frame_work.cpp).
+  void StartPrepareThread();
+  void StartPackageThread();
+  void OnVersionInfo();
+  void OnTimer(UINT_PTR id);
+  void OnProgressTimer();
+  void OnCarouselTimer();
+  void ShowProgress(int percent);
+  int DownloadFileOK();
+  void FinishInstall(bool startClient);
+  // Answers from the worker threads' own message boxes.
+  int AskFromWorker(const std::wstring& text, int buttons);
+  // At shutdown: a box a worker thread shows is closed, so the thread ends.
+  void CloseWorkerBoxes();
+
+  void SelectPage(int index);
+  kit::Control* Find(const wchar_t* name);
+
+  // Controls of the layout, looked up by name; null when missing.
+  kit::Button* m_pInstallBtn = nullptr;
+  kit::Button* m_pUnspreadBtn = nullptr;
+  kit::Button* m_pSpreadBtn = nullptr;
+  kit::Button* m_pBrowseBtn = nullptr;
+  kit::Button* m_pBtnLicense = nullptr;
+  kit::Control* m_pCarousel = nullptr;
+  kit::Option* m_pOptLicense = nullptr;
+  kit::Control* m_pLabelLicenseTip = nullptr;
+  kit::Button* m_pLicenseOkBtn = nullptr;
+  kit::Option* m_pOptStartOn = nullptr;
+  kit::Option* m_pOptStartMenu = nullptr;
+  kit::Option* m_pOptTaskBar = nullptr;
+  kit::Option* m_pOptDesktop = nullptr;
+  kit::Edit* m_pPathEdit = nullptr;
+  kit::Control* m_pDiskText = nullptr;
+  kit::Control* m_pDiskTextError = nullptr;
+  kit::Button* m_pBtnStartTy = nullptr;
+  kit::Control* m_pInstallTip = nullptr;
+  kit::Control* m_pProgressTip = nullptr;
+  kit::Progress* m_pProgressBar = nullptr;
+  kit::Button* m_pInstallHideBtn = nullptr;
+  kit::TabLayout* m_pStepTabLayout = nullptr;
+
+  app::ReportEventList m_vecReportEvents;
+  InstallReport m_report;
+  InstallPaths m_paths;
+  NOTIFYICONDATAW m_nid{};
+  std::wstring m_strInstallDir;
+  volatile std::int32_t m_nInstallState = 0;
+  std::vector<app::DriveInfo> m_vecDrives;
+  float m_fAppSize = 0;
+  std::wstring m_strDefaultDir;
+  int m_bSpread = 0;
+  volatile float m_fProgress = 0;
+  int m_bTaskBarSupported = 1;
+  app::WorkerThread m_hThreadPrepare;
+  app::CarouselList m_vecCarousel;
+  volatile int m_bCarousel = 0;
+  app::WorkerThread download_whole_packge_thread_;
+  volatile int bWork = 1;
+  volatile int m_bPackageOK = 0;
+  int m_bLaunchClient = 0;
+  int m_bOldVersionInstalled = 0;
+  int m_bSameVersionInstalled = 0;
+  volatile std::uint32_t m_dwPackageStart = 0;
+
+  app::CarouselCursor m_carouselCursor;
+  bool m_bProgressTimer = false;
+  // Threads whose message boxes the shutdown closes.
+  std::atomic<DWORD> m_prepareThreadId{0};
+  std::atomic<DWORD> m_packageThreadId{0};
+};

@@ -1,0 +1,155 @@
+// CMainFrame: the clicks of the four pages, the licence rule, the tray icon
+// and the install button.
+#include <shlwapi.h>
+
+#include "app/formatted_texts.h"
+#include "app/install_state.h"
+#include "app/installer_texts.h"
+#include "app/main_frame.h"
+#include "app/main_frame_ids.h"
+#include "app/path_state.h"
+#include "kit/button.h"
+#include "kit/edit.h"
+#include "kit/option.h"
+#include "msgbox/msgbox_wnd.h"
+#include "sys/log_file.h"
+#include "sys/process_control.h"
+#include "sys/user_dirs.h"
+#include "sys/product_names.h"
+
+namespace {
+
+constexpr int kPageFirst = 0;
+constexpr int kPageProgress = 1;
+constexpr int kPageLicense = 3;
+
+bool NamedAs(const kit::Control* control, const wchar_t* name) {
+  return control != nullptr && control->GetName() == name;
+}
+
+}  // namespace
+
+void CMainFrame::OnClick(const kit::Notification& msg) {
+  kit::Control* sender = msg.sender;
+  if (sender == nullptr) return;
+  if (NamedAs(sender, L"closebtn")) {
+    RequestClose();
+  } else if (NamedAs(sender, L"minbtn")) {
+    ::SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  } else if (sender == m_pBrowseBtn) {
+    BrowseForFolder();
+  } else if (sender == m_pInstallBtn) {
+    if (m_bSpread) ToggleSpread();
+    StartInstall();
+  } else if (sender == m_pUnspreadBtn || sender == m_pSpreadBtn) {
+    ToggleSpread();
+  } else if (sender == m_pBtnLicense) {
+    OpenLicensePage();
+  } else if (sender == m_pLicenseOkBtn) {
+    m_nInstallState = kStateReady;
+    SelectPage(kPageFirst);
+  } else if (sender == m_pOptLicense) {
+    ApplyLicenseRule();
+  } else if (sender == m_pInstallHideBtn) {
+    HideToTray();
+  } else if (sender == m_pBtnStartTy) {
+    FinishInstall(true);
+  }
+}
+
+void CMainFrame::ToggleSpread() {
+  m_bSpread = m_bSpread ? 0 : 1;
+  if (m_pUnspreadBtn) m_pUnspreadBtn->SetVisible(m_bSpread == 0);
+  if (m_pSpreadBtn) m_pSpreadBtn->SetVisible(m_bSpread == 1);
+  const int height = m_bSpread ? app::kWindowHeightExpanded : app::kWindowHeightCollapsed;
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, app::kWindowWidth, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMainFrame::ApplyLicenseRule() {
+  if (m_nInstallState != kStateReady || m_pOptLicense == nullptr) return;
+  const std::wstring userData = m_pPathEdit ? m_pPathEdit->GetUserData() : std::wstring(app::kPathValid);
+  const app::LicenseView view = app::ApplyLicenseRule(m_pOptLicense->IsSelected(), userData);
+  if (m_pInstallBtn) m_pInstallBtn->SetEnabled(view.installEnabled);
+  if (m_pLabelLicenseTip) m_pLabelLicenseTip->SetVisible(view.tipVisible);
+}
+
+void CMainFrame::OpenLicensePage() {
+  if (m_bSpread) ToggleSpread();
+  m_nInstallState = kStateLicensePage;
+  SelectPage(kPageLicense);
+}
+
+void CMainFrame::HideToTray() {
+  m_nid = NOTIFYICONDATAW{};
+  m_nid.cbSize = sizeof(NOTIFYICONDATAW);
+  m_nid.hWnd = m_hWnd;
+  m_nid.uID = 0;
+  m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  m_nid.uCallbackMessage = WM_TRAY_NOTIFY;
+  m_nid.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(app::kIconResourceId));
+  lstrcpynW(m_nid.szTip, app::kTrayTip, ARRAYSIZE(m_nid.szTip));
+  ::Shell_NotifyIconW(NIM_ADD, &m_nid);
+  ::ShowWindow(m_hWnd, SW_HIDE);
+}
+
+void CMainFrame::OnTrayNotify(LPARAM mouseMessage) {
+  if (mouseMessage == WM_LBUTTONDOWN) {
+    ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
+    ShowWindow(true, true);
+    ::SetForegroundWindow(m_hWnd);
+  } else if (mouseMessage == WM_RBUTTONDOWN) {
+    POINT at{};
+    ::GetCursorPos(&at);
+    ::SetForegroundWindow(m_hWnd);
+    HMENU menu = ::CreatePopupMenu();
+    if (menu == nullptr) return;
+    ::AppendMenuW(menu, MF_STRING, IDM_TRAY_EXIT, app::kTrayExitText);
+    const UINT command = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, m_hWnd, nullptr));
+    ::DestroyMenu(menu);
+    if (command == IDM_TRAY_EXIT) RequestClose();
+  }
+}
+
+// Step 1 of StartInstall; false when the user chose to end the installer.
+bool CMainFrame::CloseRunningClient() {
+  while (IsClientRunning()) {
+    if (ShowMsgBox(m_hWnd, app::kTextClientRunning, 1) != 0) {
+      Close(0);
+      return false;
+    }
+    KillClientProcesses(kProductTitle);
+  }
+  return true;
+}
+
+// Steps 3 to 6 of StartInstall; false after the error was shown.
+bool CMainFrame::CreateInstallFolders() {
+  m_strInstallDir = m_pPathEdit ? m_pPathEdit->GetText() : m_strDefaultDir;
+  if (!::PathFileExistsW(m_strInstallDir.c_str()) && EnsureDirectoryExists(m_strInstallDir + L"\\") == 0) {
+    ShowMsgBox(m_hWnd, app::CreateInstallDirErrorText(::GetLastError()), 0);
+    return false;
+  }
+  m_paths.strInstallDir = m_strInstallDir;
+  if (EnsureDirectoryExists(m_paths.strUpdateDir) == 0) {
+    ShowMsgBox(m_hWnd, app::CreateUpdateDirErrorText(::GetLastError()), 0);
+    return false;
+  }
+  return true;
+}
+
+void CMainFrame::StartInstall() {
+  if (!CloseRunningClient()) return;
+  if (m_bOldVersionInstalled) {
+    if (ShowMsgBox(m_hWnd, app::kTextOldVersionInstalled, 1) != 0) return;
+  } else if (m_bSameVersionInstalled) {
+    if (ShowMsgBox(m_hWnd, app::kTextSameVersionInstalled, 1) != 0) return;
+  }
+  if (!CreateInstallFolders()) return;
+
+  ShowProgress(0);
+  SelectPage(kPageProgress);
+  ::SetTimer(m_hWnd, TIMER_PROGRESS, app::kTimerProgressMs, nullptr);
+  m_bProgressTimer = true;
+  if (m_pCarousel && m_vecCarousel.Count() > 0) ::SetTimer(m_hWnd, TIMER_CAROUSEL, app::kTimerCarouselMs, nullptr);
+  if (!download_whole_packge_thread_.Held()) StartPackageThread();
+}

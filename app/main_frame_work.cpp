@@ -1,0 +1,168 @@
+// CMainFrame: the two worker threads, the version information, the progress
+// page's timers and the finishing step.
+#include <shlwapi.h>
+
+#include "app/finish_steps.h"
+#include "app/install_state.h"
+#include "app/installer_texts.h"
+#include "app/main_frame.h"
+#include "app/main_frame_ids.h"
+#include "app/package_job.h"
+#include "app/package_outcome.h"
+#include "app/prepare_work.h"
+#include "app/progress_text.h"
+#include "app/version_info.h"
+#include "kit/option.h"
+#include "kit/progress.h"
+#include "lanqi_settings.h"
+#include "msgbox/msgbox_wnd.h"
+#include "sys/fs_helpers.h"
+#include "sys/product_names.h"
+#include "sys/public_function.h"
+
+namespace {
+
+constexpr int kPageFirst = 0;
+// After m_bPackageOK the package thread only deletes the archive and logs.
+constexpr DWORD kPackageThreadTailMs = 2000;
+
+}  // namespace
+
+int CMainFrame::AskFromWorker(const std::wstring& text, int buttons) {
+  // No new question once the shutdown has begun: the answer would be Cancel.
+  if (bWork == 0) return 1;
+  return ShowMsgBox(m_hWnd, text, buttons);
+}
+
+void CMainFrame::StartPrepareThread() {
+  app::PrepareJob job;
+  job.baseUrl = settings::kBaseUrlW;
+  job.channel = settings::kChannel;
+  job.tempDir = m_paths.strTempDir;
+  job.serverBase = &m_paths.strServerBase;
+  job.installState = &m_nInstallState;
+  job.carousel = &m_vecCarousel;
+  job.carouselEnabled = &m_bCarousel;
+  job.events = &m_vecReportEvents;
+  job.keepWorking = &bWork;
+  job.host.ask = [this](const std::wstring& text, int buttons) { return AskFromWorker(text, buttons); };
+  job.host.close = [this] { Close(0); };
+  const HWND window = m_hWnd;
+  job.done = [window] { ::PostMessageW(window, WM_PREPARE_DONE, 0, 0); };
+  m_hThreadPrepare.Start([this, job] {
+    m_prepareThreadId = ::GetCurrentThreadId();
+    app::RunPrepareJob(job);
+    return 0u;
+  });
+}
+
+void CMainFrame::StartPackageThread() {
+  app::PackageJob job;
+  job.tempDir = m_paths.strTempDir;
+  job.updateDir = m_paths.strUpdateDir;
+  job.installDir = m_strInstallDir;
+  job.serverBase = m_paths.strServerBase;
+  job.moduleDir = GetModuleDir();
+  job.installState = &m_nInstallState;
+  job.keepWorking = &bWork;
+  job.progress = &m_fProgress;
+  job.packageOk = &m_bPackageOK;
+  job.packageStart = &m_dwPackageStart;
+  job.report = &m_report;
+  job.events = &m_vecReportEvents;
+  job.host.ask = [this](const std::wstring& text, int buttons) { return AskFromWorker(text, buttons); };
+  job.host.close = [this] { Close(0); };
+  m_fProgress = 0;
+  m_bPackageOK = 0;
+  download_whole_packge_thread_.Start([this, job] {
+    m_packageThreadId = ::GetCurrentThreadId();
+    return static_cast<unsigned>(app::RunPackageJob(job));
+  });
+}
+
+void CMainFrame::OnVersionInfo() {
+  const app::VersionInfo info = app::ReadVersionInfo(m_paths.strTempDir);
+  m_fAppSize = static_cast<float>(info.cfg.appSize);
+  m_bOldVersionInstalled = info.existing.oldVersionInstalled ? 1 : 0;
+  m_bSameVersionInstalled = info.existing.sameVersionInstalled ? 1 : 0;
+  m_strDefaultDir = info.defaultDir;
+  SetProductNames(info.cfg.newName, info.cfg.oldNames);
+  ScanDrives();
+}
+
+void CMainFrame::OnTimer(UINT_PTR id) {
+  if (id == TIMER_PROGRESS) {
+    OnProgressTimer();
+  } else if (id == TIMER_CAROUSEL) {
+    OnCarouselTimer();
+  }
+}
+
+void CMainFrame::ShowProgress(int percent) {
+  if (m_pProgressTip) m_pProgressTip->SetText(app::ProgressTipText(percent));
+  if (m_pProgressBar) m_pProgressBar->SetValue(percent);
+}
+
+void CMainFrame::OnProgressTimer() {
+  const int percent = app::ProgressPercent(m_fProgress);
+  ShowProgress(percent);
+  const std::wstring tip = app::TrayProgressTip(percent);
+  lstrcpynW(m_nid.szTip, tip.c_str(), ARRAYSIZE(m_nid.szTip));
+  if (m_nid.hWnd != nullptr) ::Shell_NotifyIconW(NIM_MODIFY, &m_nid);
+
+  if (download_whole_packge_thread_.Running()) {
+    if (m_bPackageOK != 1) return;
+    // Reported success: the thread is on its last steps. It is waited for,
+    // never cut short.
+    CPublicFunction::WriteLog(app::kLogPackageThreadStill);
+    if (!download_whole_packge_thread_.Join(kPackageThreadTailMs)) return;
+  } else {
+    download_whole_packge_thread_.Join(0);
+  }
+
+  CPublicFunction::WriteLog(app::kLogPackageThreadGone);
+  ::KillTimer(m_hWnd, TIMER_PROGRESS);
+  m_bProgressTimer = false;
+  const auto result = static_cast<std::int32_t>(download_whole_packge_thread_.exitCode());
+  switch (app::DecidePackageOutcome(m_bPackageOK == 1, result, m_nInstallState, bWork != 0)) {
+    case app::PackageOutcome::kFinish:
+      DownloadFileOK();
+      break;
+    case app::PackageOutcome::kDownloadFailed:
+      ShowMsgBox(m_hWnd, app::kTextDownloadFailed, 0);
+      SelectPage(kPageFirst);
+      m_nInstallState = kStateReady;
+      break;
+    case app::PackageOutcome::kNothing:
+      break;
+  }
+}
+
+void CMainFrame::OnCarouselTimer() {
+  if (!app::CarouselTurns(m_bCarousel != 0, m_nInstallState) || m_pCarousel == nullptr) return;
+  const auto index = m_carouselCursor.Next(m_bSpread != 0, m_vecCarousel.Count());
+  if (index) m_pCarousel->SetBkImage(m_vecCarousel.At(*index));
+}
+
+int CMainFrame::DownloadFileOK() {
+  app::WriteClientVersionFiles(m_paths.strUpdateDir, g_productId);
+  m_nInstallState = kStateFinishing;
+  FinishInstall(true);
+  return 1;
+}
+
+void CMainFrame::FinishInstall(bool startClient) {
+  app::FinishOptions options;
+  options.desktop = m_pOptDesktop != nullptr && m_pOptDesktop->IsSelected();
+  options.startMenu = m_pOptStartMenu != nullptr && m_pOptStartMenu->IsSelected();
+  options.taskbar = m_pOptTaskBar != nullptr && m_pOptTaskBar->IsSelected();
+  options.taskbarSupported = m_bTaskBarSupported != 0;
+  options.startOn = m_pOptStartOn != nullptr && m_pOptStartOn->IsSelected();
+  app::FinishPaths paths;
+  paths.installDir = m_paths.strInstallDir;
+  paths.updateDir = m_paths.strUpdateDir;
+  paths.appSize = m_fAppSize;
+  m_bLaunchClient = startClient ? 1 : 0;
+  app::RunFinishSteps(paths, options);
+  Close(0);
+}
