@@ -4,17 +4,12 @@
 #include "app/dll_safety.h"
 #include "app/installer_texts.h"
 #include "app/main_frame.h"
-#include "sys/handles.h"
 #include "sys/log_file.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   app::RestrictDllSearchToSystem();  // before anything can load a DLL
   g_logName = L"install";  // before any line is written
   kit::SetResourceInstance(instance);
-  // Common controls stay loaded until every window is gone: the kit's tool
-  // tip frees its reference while the window it subclassed is being
-  // destroyed, with comctl32's code still on the stack.
-  const sys::UniqueModule commonControls(::LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
   if (FAILED(::CoInitialize(nullptr))) return 0;
 
   // The window deletes itself after its final message.

@@ -125,6 +125,14 @@ void PaintManager::UpdateLayout() {
 
 bool PaintManager::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (hwnd_ == nullptr) return false;
+  const bool handled = HandleMessage(message, wParam, lParam, result);
+  // After the move has placed the tip's tool on the hovered control.
+  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && hwnd_ != nullptr)
+    toolTip_.Relay(hwnd_, message, wParam, lParam);
+  return handled;
+}
+
+bool PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
   switch (message) {
     case WM_ERASEBKGND:

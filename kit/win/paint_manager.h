@@ -105,6 +105,7 @@ class PaintManager final : public ControlHost {
  private:
   class MeasureContext;
   void Paint();
+  bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void OnMouseMove(Point pt);
   void OnButtonDown(EventType type, Point pt);
   void OnButtonUp(EventType type, Point pt);

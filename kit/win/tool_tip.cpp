@@ -1,6 +1,7 @@
 #include "kit/win/tool_tip.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 namespace kit {
 namespace {
@@ -36,7 +37,6 @@ bool ToolTip::Ensure(HWND owner) {
   if (!tip_) return false;
   owner_ = owner;
   TTTOOLINFOW tool = ToolFor(owner);
-  tool.uFlags = TTF_SUBCLASS;  // the tip watches the owner's mouse messages itself
   tool.lpszText = const_cast<wchar_t*>(L"");
   ::SendMessageW(tip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   ::SendMessageW(tip_.get(), TTM_SETMAXTIPWIDTH, 0, 400);
@@ -53,6 +53,19 @@ void ToolTip::Show(HWND owner, const Rect& area, const std::wstring& text) {
   tool.lpszText = text_.data();
   ::SendMessageW(tip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   ::SendMessageW(tip_.get(), TTM_ACTIVATE, TRUE, 0);
+}
+
+void ToolTip::Relay(HWND owner, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!tip_ || owner != owner_) return;
+  MSG msg{};
+  msg.hwnd = owner;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  msg.time = static_cast<DWORD>(::GetMessageTime());
+  const DWORD pos = ::GetMessagePos();
+  msg.pt = POINT{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+  ::SendMessageW(tip_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
 void ToolTip::Hide() {

@@ -229,6 +229,49 @@ TEST_F(WindowImplBaseTest, ToolTipOfTheHoveredControl) {
   EXPECT_EQ(tool.rect.bottom, go.bottom);
 }
 
+// A window that deletes itself after its final message, as the installer's
+// does: its paint manager and tool tip go while the window is destroyed.
+class SelfDeletingWindow : public TestWindow {
+ public:
+  explicit SelfDeletingWindow(bool* gone) : gone_(gone) {}
+
+ protected:
+  void OnFinalMessage(HWND hwnd) override {
+    TestWindow::OnFinalMessage(hwnd);
+    *gone_ = true;
+    delete this;
+  }
+
+ private:
+  bool* gone_;
+};
+
+TEST(ToolTipTeardown, ClosingAfterAHoverReturnsIntoLiveCode) {
+  bool gone = false;
+  auto* window = new SelfDeletingWindow(&gone);
+  const HWND hwnd = window->Create(nullptr, L"kit test", WS_POPUP | WS_VISIBLE, 0, 200, 150, 0, 0);
+  ASSERT_NE(hwnd, nullptr);
+  Pump(200);
+  Control* go = window->GetPaintManager().FindControl(L"go");
+  ASSERT_NE(go, nullptr);
+  const Rect r = go->GetPos();
+  POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ::ClientToScreen(hwnd, &at);
+  ::SetCursorPos(at.x, at.y);
+  Pump(1500);
+  const HWND tip = window->GetPaintManager().GetToolTipWindow();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(tip)) << "shown after resting on the button";
+  // Closed from inside one of its own messages, as by Alt+F4 or a button;
+  // the tip held the only reference to the common controls.
+  ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  Pump(100);
+  EXPECT_TRUE(gone);
+  EXPECT_FALSE(::IsWindow(hwnd));
+  EXPECT_EQ(::GetModuleHandleW(L"comctl32.dll"), nullptr);
+  ::SetCursorPos(0, 0);
+}
+
 TEST_F(WindowImplBaseTest, Picture) {
   Click(hwnd_, Find(L"agree"));
   ::SetCursorPos(0, 0);
