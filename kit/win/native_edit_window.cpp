@@ -1,5 +1,7 @@
 #include "kit/win/native_edit_window.h"
 
+#include "kit/win/gdi_handles.h"
+
 namespace kit {
 namespace {
 
@@ -15,6 +17,12 @@ NativeEditWindow::NativeEditWindow(HWND parent, HFONT font, NativeEditListener& 
   ::SetPropW(hwnd_, kEditProp, reinterpret_cast<HANDLE>(this));
   ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ::SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  if (dc) {
+    ScopedSelect select(dc.get(), font);
+    TEXTMETRICW metrics{};
+    if (::GetTextMetricsW(dc.get(), &metrics)) lineHeight_ = metrics.tmHeight;
+  }
 }
 
 NativeEditWindow::~NativeEditWindow() {
@@ -61,7 +69,15 @@ std::wstring NativeEditWindow::GetText() const {
 
 void NativeEditWindow::SetBounds(const Rect& rect) {
   if (hwnd_ == nullptr) return;
-  ::SetWindowPos(hwnd_, nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  // A single-line edit draws its text at its top: one line high and centred in
+  // the field, the typed text stays where the painted text was.
+  int top = rect.top;
+  int height = rect.Height();
+  if (lineHeight_ > 0 && lineHeight_ < height) {
+    top += (height - lineHeight_) / 2;
+    height = lineHeight_;
+  }
+  ::SetWindowPos(hwnd_, nullptr, rect.left, top, rect.Width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void NativeEditWindow::SetVisible(bool visible) {

@@ -39,6 +39,7 @@ class NativeEditWindow final : public NativeEdit {
   HWND hwnd_ = nullptr;
   NativeEditListener& listener_;
   bool settingText_ = false;
+  int lineHeight_ = 0;  // of the edit's font; 0 when unknown
 };
 
 }  // namespace kit

@@ -169,6 +169,13 @@ TEST_F(WindowImplBaseTest, EditTypesInARealEditWindow) {
   ::GetClassNameW(edit, cls, 16);
   EXPECT_STREQ(cls, L"Edit");
   EXPECT_EQ(::GetParent(edit), hwnd_);
+  // One text line high and centred in the field, where the painted text sits.
+  RECT shown{};
+  ::GetWindowRect(edit, &shown);
+  ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&shown), 2);
+  const Rect field = path->GetPos();
+  EXPECT_LT(shown.bottom - shown.top, field.Height());
+  EXPECT_LE(std::abs((shown.top - field.top) - (field.bottom - shown.bottom)), 1);
 
   // Typing at the end of the text, as the keyboard would.
   for (wchar_t c : std::wstring(L"\\新版")) ::SendMessageW(edit, WM_CHAR, c, 1);
