@@ -155,7 +155,7 @@ std::optional<Picture> ParsePicture(std::wstring_view text) {
     if (name == L"file") {
       picture.file = NormalizeSkinPath(value);
     } else if (name == L"source" || name == L"dest" || name == L"corner") {
-      // Parts of a picture are always given in full.
+      // A picture's rectangles are always given in full.
       int v[4];
       if (!ParseInts(value, v, 4, 4)) return std::nullopt;
       const Rect rect{v[0], v[1], v[2], v[3]};

@@ -119,7 +119,7 @@ void DialogBuilder::ReadWindowAttributes(const MarkupNode& node, const Context& 
 }
 
 bool DialogBuilder::ReadFont(const MarkupNode& node, const Context& ctx) {
-  FontSpec font;
+  FontDef font;
   int id = next_font_;
   bool is_default = false;
   for (const auto& [name, value] : node.attributes) {

@@ -5,7 +5,7 @@
 
 namespace kit {
 
-struct FontSpec {
+struct FontDef {
   std::wstring name;  // face name; the Windows layer falls back to an installed CJK face
   int size = 12;      // character height in layout units
   bool bold = false;
@@ -13,7 +13,7 @@ struct FontSpec {
   bool italic = false;
 };
 
-inline bool operator==(const FontSpec& a, const FontSpec& b) {
+inline bool operator==(const FontDef& a, const FontDef& b) {
   return a.name == b.name && a.size == b.size && a.bold == b.bold && a.underline == b.underline &&
          a.italic == b.italic;
 }

@@ -26,7 +26,7 @@ struct WindowSettings {
   Size mininfo;         // mininfo: smallest tracking size
   Size maxinfo;         // maxinfo: largest tracking size (0 = no limit)
   ShadowSettings shadow;
-  std::vector<FontSpec> fonts;  // by index (<Font id=...>)
+  std::vector<FontDef> fonts;  // by index (<Font id=...>)
   int default_font = 0;         // index used by controls with font -1
   Argb default_text_color = 0xFF000000;      // defaulttextcolor
   Argb default_disabled_color = 0xFFA7A6AA;  // disabledfontcolor

@@ -5,45 +5,45 @@
 namespace kit {
 namespace {
 
-const FontSpec& FallbackSpec() {
-  static const FontSpec spec{L"微软雅黑", 12, false, false, false};
-  return spec;
+const FontDef& FallbackFont() {
+  static const FontDef def{L"微软雅黑", 12, false, false, false};
+  return def;
 }
 
 }  // namespace
 
 FontSet::FontSet() = default;
 
-void FontSet::SetFonts(std::vector<FontSpec> fonts, int defaultIndex) {
+void FontSet::SetFonts(std::vector<FontDef> fonts, int defaultIndex) {
   created_.clear();
-  specs_ = std::move(fonts);
-  default_ = defaultIndex >= 0 && defaultIndex < static_cast<int>(specs_.size()) ? defaultIndex : 0;
+  defs_ = std::move(fonts);
+  default_ = defaultIndex >= 0 && defaultIndex < static_cast<int>(defs_.size()) ? defaultIndex : 0;
 }
 
-const FontSpec& FontSet::Spec(int index) const {
-  if (index < 0 || index >= static_cast<int>(specs_.size())) index = default_;
-  if (index >= static_cast<int>(specs_.size())) return FallbackSpec();
-  return specs_[static_cast<std::size_t>(index)];
+const FontDef& FontSet::Def(int index) const {
+  if (index < 0 || index >= static_cast<int>(defs_.size())) index = default_;
+  if (index >= static_cast<int>(defs_.size())) return FallbackFont();
+  return defs_[static_cast<std::size_t>(index)];
 }
 
 HFONT FontSet::Get(int index, bool bold, bool underline) {
-  if (index < 0 || index >= static_cast<int>(specs_.size())) index = default_;
+  if (index < 0 || index >= static_cast<int>(defs_.size())) index = default_;
   const auto key = std::make_tuple(index, bold, underline);
   auto it = created_.find(key);
   if (it != created_.end()) return static_cast<HFONT>(it->second.get());
 
-  const FontSpec& spec = Spec(index);
+  const FontDef& def = Def(index);
   LOGFONTW lf{};
-  lf.lfHeight = -spec.size;  // character height in pixels
-  lf.lfWeight = spec.bold || bold ? FW_BOLD : FW_NORMAL;
-  lf.lfUnderline = spec.underline || underline ? TRUE : FALSE;
-  lf.lfItalic = spec.italic ? TRUE : FALSE;
+  lf.lfHeight = -def.size;  // character height in pixels
+  lf.lfWeight = def.bold || bold ? FW_BOLD : FW_NORMAL;
+  lf.lfUnderline = def.underline || underline ? TRUE : FALSE;
+  lf.lfItalic = def.italic ? TRUE : FALSE;
   // With the Chinese character set the mapper picks an installed CJK face
   // when the named one is missing.
   lf.lfCharSet = GB2312_CHARSET;
   lf.lfOutPrecision = OUT_TT_PRECIS;
   lf.lfQuality = CLEARTYPE_QUALITY;
-  std::wcsncpy(lf.lfFaceName, spec.name.empty() ? FallbackSpec().name.c_str() : spec.name.c_str(), LF_FACESIZE - 1);
+  std::wcsncpy(lf.lfFaceName, def.name.empty() ? FallbackFont().name.c_str() : def.name.c_str(), LF_FACESIZE - 1);
   sys::UniqueGdiObject font(::CreateFontIndirectW(&lf));
   if (!font) font.reset(::GetStockObject(DEFAULT_GUI_FONT));  // stock objects ignore DeleteObject
   const HFONT handle = static_cast<HFONT>(font.get());

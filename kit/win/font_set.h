@@ -18,14 +18,14 @@ class FontSet {
  public:
   FontSet();
   // Replaces the list; index 0 (or the one marked default) is used for -1.
-  void SetFonts(std::vector<FontSpec> fonts, int defaultIndex);
+  void SetFonts(std::vector<FontDef> fonts, int defaultIndex);
   // The font of index (out of range or -1: the default) in the bold or
   // underlined variant asked for; never null.
   HFONT Get(int index, bool bold = false, bool underline = false);
-  const FontSpec& Spec(int index) const;
+  const FontDef& Def(int index) const;
 
  private:
-  std::vector<FontSpec> specs_;
+  std::vector<FontDef> defs_;
   int default_ = 0;
   std::map<std::tuple<int, bool, bool>, sys::UniqueGdiObject> created_;
 };

@@ -105,7 +105,7 @@ void ShadowWindow::Update() {
   const int w = rc.right - rc.left;
   const int h = rc.bottom - rc.top;
   const int tw = w + 2 * s;
-  // Parts of the whole shadow, in its own coordinates: top and bottom take
+  // Pieces of the whole shadow, in its own coordinates: top and bottom take
   // the corners.
   const RECT parts[4] = {{0, 0, tw, s}, {0, s + h, tw, h + 2 * s}, {0, s, s, s + h}, {s + w, s, tw, s + h}};
   const bool redraw = tw != drawnFor_.cx || h + 2 * s != drawnFor_.cy;

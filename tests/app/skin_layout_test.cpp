@@ -40,7 +40,7 @@ TEST(MainSkin, WindowSettingsAndFonts) {
   EXPECT_EQ(s.shadow.colour, 0xFF000000u);
   EXPECT_EQ(s.shadow.size, 4);
 
-  const kit::FontSpec fonts[] = {
+  const kit::FontDef fonts[] = {
       {kYaHei, 14, false, false, false}, {kYaHei, 16, true, false, false}, {kYaHei, 14, true, false, false},
       {kYaHei, 12, false, false, false}, {kYaHei, 16, false, false, false}, {kYaHei, 18, false, false, false},
   };

@@ -45,9 +45,9 @@ TEST(Builder, WindowSettingsAndFonts) {
   EXPECT_EQ(s.shadow.colour, 0xFF000000u);
   EXPECT_EQ(s.shadow.size, 4);
   ASSERT_EQ(s.fonts.size(), 4u);  // 0, (1 unset), 2, and 3 following 2
-  EXPECT_EQ(s.fonts[0], (FontSpec{L"\u5FAE\u8F6F\u96C5\u9ED1", 14, false, false, false}));
-  EXPECT_EQ(s.fonts[2], (FontSpec{L"\u5FAE\u8F6F\u96C5\u9ED1", 14, true, false, false}));
-  EXPECT_EQ(s.fonts[3], (FontSpec{L"\u5B8B\u4F53", 12, false, true, false}));
+  EXPECT_EQ(s.fonts[0], (FontDef{L"\u5FAE\u8F6F\u96C5\u9ED1", 14, false, false, false}));
+  EXPECT_EQ(s.fonts[2], (FontDef{L"\u5FAE\u8F6F\u96C5\u9ED1", 14, true, false, false}));
+  EXPECT_EQ(s.fonts[3], (FontDef{L"\u5B8B\u4F53", 12, false, true, false}));
   EXPECT_EQ(s.default_font, 0);
 }
 

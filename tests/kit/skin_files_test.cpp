@@ -51,8 +51,8 @@ TEST(SkinFiles, MessageBoxLayout) {
   EXPECT_EQ(r.settings.size, (Size{390, 200}));
   EXPECT_EQ(r.settings.caption, (Rect{0, 0, 0, 35}));
   ASSERT_EQ(r.settings.fonts.size(), 2u);
-  EXPECT_EQ(r.settings.fonts[0], (FontSpec{L"\u5FAE\u8F6F\u96C5\u9ED1", 14, true, false, false}));
-  EXPECT_EQ(r.settings.fonts[1], (FontSpec{L"\u5FAE\u8F6F\u96C5\u9ED1", 16, false, false, false}));
+  EXPECT_EQ(r.settings.fonts[0], (FontDef{L"\u5FAE\u8F6F\u96C5\u9ED1", 14, true, false, false}));
+  EXPECT_EQ(r.settings.fonts[1], (FontDef{L"\u5FAE\u8F6F\u96C5\u9ED1", 16, false, false, false}));
   EXPECT_EQ(r.settings.default_font, 0);
 
   const Control& root = *r.root;
