@@ -57,4 +57,7 @@ wait_installer_end() {  # tenths of a second
     echo "the installer did not end"; kill "$runner" 2>/dev/null; wait "$runner" 2>/dev/null
     return 1
 }
-window_size() { local g; g=$(geometry "$(main_window)"); set -- $g; echo "${3:-?}x${4:-?}"; }
+window_is() {  # WIDTHxHEIGHT
+    local wanted="$1" g; g=$(geometry "$(main_window)"); set -- $g
+    [ "${3:-?}x${4:-?}" = "$wanted" ]
+}
