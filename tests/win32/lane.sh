@@ -61,3 +61,5 @@ window_is() {  # WIDTHxHEIGHT
     local wanted="$1" g; g=$(geometry "$(main_window)"); set -- $g
     [ "${3:-?}x${4:-?}" = "$wanted" ]
 }
+# Wine's and the emulator's words for a program that died of an exception.
+no_crash_in() { ! grep -qE 'Unhandled (page fault|exception)|uncaught target signal' "$1"; }
