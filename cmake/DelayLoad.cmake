@@ -55,6 +55,7 @@ function(lanqi_delay_import dll)
   if(NOT seen)
     message(FATAL_ERROR "no functions found in ${implib}")
   endif()
+  set_property(GLOBAL APPEND PROPERTY LANQI_DELAY_FUNCTIONS ${seen})
 
   file(MAKE_DIRECTORY ${LANQI_DELAY_DIR})
   set(def_file ${LANQI_DELAY_DIR}/${dll}.def)
@@ -78,3 +79,36 @@ endfunction()
 foreach(dll version winhttp urlmon crypt32 bcrypt)
   lanqi_delay_import(${dll})
 endforeach()
+
+# lanqi_delay_keep_thunks(<interface target> <archive>...)
+# The i686 linker drops the delay-load thunk of a function that is called only
+# through its import pointer (__imp_, what a dllimport declaration such as
+# wincrypt.h's makes), and leaves that pointer null: the first call jumps to
+# address 0. The x86_64 linker keeps them. Every such function of a
+# delay-loaded DLL that the prebuilt archives call is referenced here, which
+# keeps its thunk. Our own sources see the same headers; the 32-bit lane
+# (tests/win32) is what runs them.
+function(lanqi_delay_keep_thunks target)
+  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4)
+    return()
+  endif()
+  get_property(functions GLOBAL PROPERTY LANQI_DELAY_FUNCTIONS)
+  set(keep "")
+  foreach(archive IN LISTS ARGN)
+    execute_process(COMMAND ${CMAKE_NM} -u ${archive}
+      OUTPUT_VARIABLE undefined ERROR_QUIET RESULT_VARIABLE nm_result)
+    if(NOT nm_result EQUAL 0)
+      message(FATAL_ERROR "${CMAKE_NM} failed on ${archive}")
+    endif()
+    string(REGEX MATCHALL "__imp__[A-Za-z0-9_@?$]+" references "${undefined}")
+    foreach(reference IN LISTS references)
+      string(REGEX REPLACE "^__imp__" "" name "${reference}")
+      if(name IN_LIST functions AND NOT name IN_LIST keep)
+        list(APPEND keep ${name})
+      endif()
+    endforeach()
+  endforeach()
+  foreach(name IN LISTS keep)
+    target_link_options(${target} INTERFACE "LINKER:-u,_${name}")
+  endforeach()
+endfunction()

@@ -22,6 +22,7 @@ if(WIN32)
   target_link_libraries(lanqi_curl INTERFACE
     ${LANQI_CURL_LIB} ${LANQI_SSL_LIB} ${LANQI_CRYPTO_LIB} lanqi_zlib
     ws2_32 lanqi_delay_crypt32 lanqi_delay_bcrypt -Wl,-Bstatic pthread)
+  lanqi_delay_keep_thunks(lanqi_curl ${LANQI_CURL_LIB} ${LANQI_SSL_LIB} ${LANQI_CRYPTO_LIB})
   # OpenSSL comes with libcurl: one link line, in the order static linking needs.
   add_library(lanqi_openssl INTERFACE)
   target_link_libraries(lanqi_openssl INTERFACE lanqi_curl)

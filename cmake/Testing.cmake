@@ -9,6 +9,13 @@ if(WIN32)
   # Every Windows test program runs through our Wine wrapper, in a private
   # prefix inside the build tree.
   set(LANQI_WINE_PREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+  # The i686 build's programs need the 32-bit half of Wine, which these
+  # machines run through user-mode emulation (tests/support/i386-emulation).
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(LANQI_WINE_I386 1)
+  else()
+    set(LANQI_WINE_I386 0)
+  endif()
   configure_file(${PROJECT_SOURCE_DIR}/tests/support/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)

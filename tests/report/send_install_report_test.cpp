@@ -29,7 +29,8 @@ class SendInstallReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server_.available()) << "run through tests/support/test_server.py";
-    ASSERT_EQ(std::string(REPORT_URL), "https://localhost:47443") << "the server stands at the win64 preset's URL";
+    const std::string url(REPORT_URL);
+    ASSERT_EQ(std::wstring(url.begin(), url.end()), server_.HttpsUrl(L"")) << "the server stands at the build's REPORT_URL";
     report_.strRunId = "00112233445566778899aabbccddeeff";
     report_.nDownloadMs = 1234;
     report_.nUnzipMs = 56;
@@ -89,7 +90,7 @@ TEST_F(SendInstallReportTest, RequestAndReplies) {
     const std::vector<std::string> lines = log.Lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("BuildXua|", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1], "taf post url:https://localhost:47443");
+    EXPECT_EQ(lines[1], std::string("taf post url:") + REPORT_URL);
     if (c.lastLine) {
       EXPECT_EQ(lines.back().rfind(c.lastLine, 0), 0u) << lines.back();
     } else {
