@@ -76,7 +76,11 @@ void CMainFrame::StartPackageThread() {
   m_bPackageOK = 0;
   download_whole_packge_thread_.Start([this, job] {
     m_packageThreadId = ::GetCurrentThreadId();
-    return static_cast<unsigned>(app::RunPackageJob(job));
+    const auto result = static_cast<unsigned>(app::RunPackageJob(job));
+    // The progress timer looks now rather than at its next tick, up to half a
+    // second later: the finishing steps start as soon as the thread is done.
+    ::PostMessageW(m_hWnd, WM_TIMER, TIMER_PROGRESS, 0);
+    return result;
   });
 }
 
@@ -92,7 +96,8 @@ void CMainFrame::OnVersionInfo() {
 
 void CMainFrame::OnTimer(UINT_PTR id) {
   if (id == TIMER_PROGRESS) {
-    OnProgressTimer();
+    // A tick posted by the package thread may come after the timer stopped.
+    if (m_bProgressTimer) OnProgressTimer();
   } else if (id == TIMER_CAROUSEL) {
     OnCarouselTimer();
   }

@@ -3,6 +3,11 @@
 if(WIN32)
   add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
   add_compile_options(-Wall -Wextra)
+  # Every function and object in a section of its own, so that the link keeps
+  # only what is reached (the static runtime and libraries are large). No link
+  # time in the PE header: the same sources give the same executable.
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(-Wl,--gc-sections -Wl,--no-insert-timestamp)
   include(${CMAKE_CURRENT_LIST_DIR}/DelayLoad.cmake)
 
   # Static libcurl (OpenSSL backend) and OpenSSL from scripts/bootstrap.

@@ -6,7 +6,13 @@ set(CMAKE_C_COMPILER ${LANQI_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${LANQI_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${LANQI_MINGW_TRIPLE}-windres)
 
-set(LANQI_DEPS_PREFIX "/var/cache/lanqi-deps/${LANQI_MINGW_TRIPLE}/current" CACHE PATH
+# The cache folder of scripts/bootstrap, which LANQI_DEPS_CACHE moves.
+if(DEFINED ENV{LANQI_DEPS_CACHE})
+  set(_lanqi_deps_cache "$ENV{LANQI_DEPS_CACHE}")
+else()
+  set(_lanqi_deps_cache /var/cache/lanqi-deps)
+endif()
+set(LANQI_DEPS_PREFIX "${_lanqi_deps_cache}/${LANQI_MINGW_TRIPLE}/current" CACHE PATH
     "Static OpenSSL and libcurl built by scripts/bootstrap")
 set(CMAKE_FIND_ROOT_PATH /usr/${LANQI_MINGW_TRIPLE} ${LANQI_DEPS_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

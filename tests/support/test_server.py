@@ -32,6 +32,8 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   /short-for/KINDS/SIZE/SENT     the same for the client kinds in KINDS;
                                  /file/SIZE for the others
   /drip/SIZE/CHUNK/MS            declares SIZE, sends CHUNK bytes every MS ms
+  /paced/CHUNK/MS/REST           the file REST below --docroot, CHUNK bytes
+                                 every MS ms (a download that can be watched)
   /only/KINDS/REST               503 unless the client kind is in the comma
                                  list KINDS, else /REST
   /reply/NAME                    200 with the bytes of STATE/replies/NAME
@@ -294,6 +296,8 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
                 self.send_body(200, pattern_bytes(0, int(args[1])))
         elif head == "drip":
             self.send_dripping(int(args[0]), int(args[1]), int(args[2]))
+        elif head == "paced":
+            self.send_docroot_file("/" + "/".join(args[2:]), (int(args[0]), int(args[1])))
         elif head == "reply":
             self.send_reply(args[0])
         elif head == "":
@@ -339,6 +343,18 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         except OSError:
             self.close_connection = True  # the client went away: that is the point
 
+    def send_paced(self, source, chunk, interval_ms):
+        try:
+            while True:
+                piece = source.read(chunk)
+                if not piece:
+                    break
+                self.wfile.write(piece)
+                self.wfile.flush()
+                time.sleep(interval_ms / 1000.0)
+        except OSError:
+            self.close_connection = True  # the client went away
+
     def send_reply(self, name):
         if "/" in name or name.startswith("."):
             self.send_body(400, b"bad reply name")
@@ -360,7 +376,8 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         else:
             self.send_body(400, b"no install report")
 
-    def send_docroot_file(self, path):
+    def send_docroot_file(self, path, pace=None):
+        """pace: (chunk, interval_ms) for a paced body, None for full speed."""
         root = self.server.docroot
         if root is None:
             self.send_body(404, b"not found")
@@ -376,7 +393,9 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         with open(full, "rb") as f:
             self.wfile.flush()
-            if self.server.tls_context is None:
+            if pace:
+                self.send_paced(f, *pace)
+            elif self.server.tls_context is None:
                 self.connection.sendfile(f)
             else:
                 shutil.copyfileobj(f, self.wfile, 1 << 20)
