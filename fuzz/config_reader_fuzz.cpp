@@ -51,6 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Names from the server also pass through the directory rules unharmed.
   const std::vector<app::DriveInfo> drives = {{L"C:", L"", 0, false, false}};
   app::IsValidInstallPath(update.newName, drives);
-  if (app::AppendProductFolder(update.newName).size() < update.newName.size()) __builtin_trap();
+  // Only a final backslash may go (D:\lanqi\ gives D:\lanqi); the result ends in the product folder.
+  const std::wstring withFolder = app::AppendProductFolder(update.newName);
+  if (withFolder.size() + 1 < update.newName.size()) __builtin_trap();
+  const std::wstring_view folder(app::kProductFolder);
+  if (!update.newName.empty() &&
+      (withFolder.size() < folder.size() ||
+       !app::EqualsIgnoreAsciiCase(std::wstring_view(withFolder).substr(withFolder.size() - folder.size()), folder)))
+    __builtin_trap();
   return 0;
 }
