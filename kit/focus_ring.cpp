@@ -9,13 +9,15 @@ constexpr Size kRound{6, 6};
 
 }  // namespace
 
-Rect FocusRingRect(const Rect& control) {
-  return Rect{control.left - kGap - kWidth, control.top - kGap - kWidth, control.right + kGap + kWidth,
-              control.bottom + kGap + kWidth};
+Rect FocusRingRect(const Rect& control, const Rect& view) {
+  const Rect around{control.left - kGap - kWidth, control.top - kGap - kWidth, control.right + kGap + kWidth,
+                    control.bottom + kGap + kWidth};
+  return around.Intersect(view);
 }
 
-void PaintFocusRing(Canvas& canvas, const Rect& control) {
-  canvas.DrawBorder(FocusRingRect(control), kWidth, kRound, kFocusRingColour);
+void PaintFocusRing(Canvas& canvas, const Rect& control, const Rect& view) {
+  const Rect ring = FocusRingRect(control, view);
+  if (!ring.IsEmpty()) canvas.DrawBorder(ring, kWidth, kRound, kFocusRingColour);
 }
 
 }  // namespace kit

@@ -11,10 +11,11 @@ namespace kit {
 // The accent of the skin's buttons (#EF7F21).
 constexpr Argb kFocusRingColour = 0xFFEF7F21;
 
-// The rectangle the ring takes for a control at control (what must be
-// repainted when the ring comes or goes).
-Rect FocusRingRect(const Rect& control);
+// The rectangle the ring takes around a control at control, kept inside view
+// (the client rectangle) so a control at the window's edge keeps all four
+// sides of its ring.
+Rect FocusRingRect(const Rect& control, const Rect& view);
 
-void PaintFocusRing(Canvas& canvas, const Rect& control);
+void PaintFocusRing(Canvas& canvas, const Rect& control, const Rect& view);
 
 }  // namespace kit

@@ -8,6 +8,7 @@
 
 #include "kit/event.h"
 #include "kit/focus_order.h"
+#include "kit/focus_ring.h"
 #include "kit/key_navigation.h"
 #include "kit/option.h"
 #include "tests/kit/layout_fixture.h"
@@ -157,6 +158,24 @@ TEST_F(KeyNavigationTest, UnusableDefaultOrCancelButtonSwallowsTheKey) {
   EXPECT_EQ(DecideNavigationKey(none, vk::kEscape, 0).command, KeyCommand::kSwallow);
   // Nothing to tab to.
   EXPECT_EQ(DecideNavigationKey(none, vk::kTab, 0).command, KeyCommand::kSwallow);
+}
+
+TEST(FocusRingTest, LiesAroundTheControlAndInsideTheWindow) {
+  const Rect view{0, 0, 390, 200};
+  struct Case {
+    const char* what;
+    Rect control;
+    Rect ring;
+  } const cases[] = {
+      {"inside", {100, 150, 175, 176}, {97, 147, 178, 179}},
+      {"at the top right corner", {356, 0, 390, 34}, {353, 0, 390, 37}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Rect ring = FocusRingRect(c.control, view);
+    EXPECT_EQ(ring, c.ring);
+  }
+  EXPECT_TRUE(FocusRingRect({400, 0, 420, 20}, view).IsEmpty());
 }
 
 }  // namespace
