@@ -64,11 +64,22 @@ void PaintManager::FocusByKey(Control* control) {
 }
 
 void PaintManager::PressByKey(Control* control) {
-  // As a click would: the focus moves to the button first, so an edit that
-  // had it ends its editing (and says so) before the button acts.
-  if (control != focus_) FocusByKey(control);
+  // As a click would: the focus moves to a button of the tab order first, so
+  // an edit that had it ends its editing (and says so) before the button
+  // acts. A button outside the order (the title bar's close button for Esc)
+  // does not keep the focus: the edit only lets it go.
   ShowFocusCues(true);
-  if (focus_ != control) return;  // the edit's handler changed the window
+  if (control != focus_) {
+    const std::vector<Control*> order =
+        FocusOrder(focusScope_ != nullptr ? focusScope_ : root_.get(), ClientRect());
+    if (std::find(order.begin(), order.end(), control) != order.end()) {
+      FocusByKey(control);
+      if (focus_ != control) return;  // the edit's handler changed the window
+    } else if (focus_ != nullptr && focus_->GetInterface(L"Edit") != nullptr) {
+      if (::GetFocus() != hwnd_) ::SetFocus(hwnd_);
+      SetFocus(nullptr);
+    }
+  }
   Event press;
   press.type = EventType::kKeyDown;
   press.key = vk::kReturn;
