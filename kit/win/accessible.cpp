@@ -72,26 +72,15 @@ void WindowAccessible::Disconnect() {
   source_ = nullptr;
 }
 
-bool WindowAccessible::Lookup(const VARIANT& child, std::vector<AccessibleItem>& items,
-                              const AccessibleItem** item) {
-  *item = nullptr;
-  if (child.vt != VT_I4) return false;
-  if (child.lVal == CHILDID_SELF) return true;
-  items = source_->AccessibleItems();
-  if (child.lVal < 1 || static_cast<std::size_t>(child.lVal) > items.size()) return false;
-  *item = &items[static_cast<std::size_t>(child.lVal) - 1];
-  return true;
+HRESULT WindowAccessible::Resolve(const VARIANT& child, Target& target) {
+  if (source_ == nullptr) return RPC_E_DISCONNECTED;
+  if (child.vt != VT_I4) return E_INVALIDARG;
+  if (child.lVal == CHILDID_SELF) return S_OK;
+  target.items = source_->AccessibleItems();
+  if (child.lVal < 1 || static_cast<std::size_t>(child.lVal) > target.items.size()) return E_INVALIDARG;
+  target.item = &target.items[static_cast<std::size_t>(child.lVal) - 1];
+  return S_OK;
 }
-
-// Every IAccessible call starts with these: a gone window, bad pointers and
-// unknown child ids end it.
-#define KIT_ACC_ENTER(out)                   \
-  if ((out) == nullptr) return E_POINTER;    \
-  if (source_ == nullptr) return RPC_E_DISCONNECTED
-#define KIT_ACC_CHILD(child)                                 \
-  std::vector<AccessibleItem> items;                         \
-  const AccessibleItem* item = nullptr;                      \
-  if (!Lookup((child), items, &item)) return E_INVALIDARG
 
 STDMETHODIMP WindowAccessible::QueryInterface(REFIID riid, void** out) {
   if (out == nullptr) return E_POINTER;
@@ -127,8 +116,9 @@ STDMETHODIMP WindowAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, V
 }
 
 STDMETHODIMP WindowAccessible::get_accParent(IDispatch** parent) {
-  KIT_ACC_ENTER(parent);
+  if (parent == nullptr) return E_POINTER;
   *parent = nullptr;
+  if (source_ == nullptr) return RPC_E_DISCONNECTED;
   if (objectFromWindow_ == nullptr) return S_FALSE;
   // The system's object for the window frame is the client area's parent.
   return objectFromWindow_(hwnd_, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
@@ -136,23 +126,28 @@ STDMETHODIMP WindowAccessible::get_accParent(IDispatch** parent) {
 }
 
 STDMETHODIMP WindowAccessible::get_accChildCount(long* count) {
-  KIT_ACC_ENTER(count);
+  if (count == nullptr) return E_POINTER;
+  if (source_ == nullptr) return RPC_E_DISCONNECTED;
   *count = static_cast<long>(source_->AccessibleItems().size());
   return S_OK;
 }
 
 STDMETHODIMP WindowAccessible::get_accChild(VARIANT child, IDispatch** dispatch) {
-  KIT_ACC_ENTER(dispatch);
+  if (dispatch == nullptr) return E_POINTER;
   *dispatch = nullptr;
-  KIT_ACC_CHILD(child);
+  Target target;
+  if (const HRESULT hr = Resolve(child, target); FAILED(hr)) return hr;
+  const AccessibleItem* item = target.item;
   // The children are simple elements: the parent answers for them.
   return item != nullptr ? S_FALSE : E_INVALIDARG;
 }
 
 STDMETHODIMP WindowAccessible::get_accName(VARIANT child, BSTR* name) {
-  KIT_ACC_ENTER(name);
+  if (name == nullptr) return E_POINTER;
   *name = nullptr;
-  KIT_ACC_CHILD(child);
+  Target target;
+  if (const HRESULT hr = Resolve(child, target); FAILED(hr)) return hr;
+  const AccessibleItem* item = target.item;
   if (item != nullptr) return TextOut(item->name, name);
   const int length = ::GetWindowTextLengthW(hwnd_);
   std::wstring title(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
@@ -161,9 +156,11 @@ STDMETHODIMP WindowAccessible::get_accName(VARIANT child, BSTR* name) {
 }
 
 STDMETHODIMP WindowAccessible::get_accValue(VARIANT child, BSTR* value) {
-  KIT_ACC_ENTER(value);
+  if (value == nullptr) return E_POINTER;
   *value = nullptr;
-  KIT_ACC_CHILD(child);
+  Target target;
+  if (const HRESULT hr = Resolve(child, target); FAILED(hr)) return hr;
+  const AccessibleItem* item = target.item;
   if (item == nullptr) return DISP_E_MEMBERNOTFOUND;
   if (item->role == AccessibleRole::kEditableText) {
     // An empty edit still has a value: the empty text.
@@ -175,23 +172,28 @@ STDMETHODIMP WindowAccessible::get_accValue(VARIANT child, BSTR* value) {
 }
 
 STDMETHODIMP WindowAccessible::get_accDescription(VARIANT, BSTR* description) {
-  KIT_ACC_ENTER(description);
+  if (description == nullptr) return E_POINTER;
   *description = nullptr;
+  if (source_ == nullptr) return RPC_E_DISCONNECTED;
   return DISP_E_MEMBERNOTFOUND;
 }
 
 STDMETHODIMP WindowAccessible::get_accRole(VARIANT child, VARIANT* role) {
-  KIT_ACC_ENTER(role);
+  if (role == nullptr) return E_POINTER;
   ::VariantInit(role);
-  KIT_ACC_CHILD(child);
+  Target target;
+  if (const HRESULT hr = Resolve(child, target); FAILED(hr)) return hr;
+  const AccessibleItem* item = target.item;
   SetI4(role, item != nullptr ? RoleOf(item->role) : ROLE_SYSTEM_CLIENT);
   return S_OK;
 }
 
 STDMETHODIMP WindowAccessible::get_accState(VARIANT child, VARIANT* state) {
-  KIT_ACC_ENTER(state);
+  if (state == nullptr) return E_POINTER;
   ::VariantInit(state);
-  KIT_ACC_CHILD(child);
+  Target target;
+  if (const HRESULT hr = Resolve(child, target); FAILED(hr)) return hr;
+  const AccessibleItem* item = target.item;
   if (item != nullptr) {
     SetI4(state, StateOf(item->states));
     return S_OK;
@@ -205,27 +207,31 @@ STDMETHODIMP WindowAccessible::get_accState(VARIANT child, VARIANT* state) {
 }
 
 STDMETHODIMP WindowAccessible::get_accHelp(VARIANT, BSTR* help) {
-  KIT_ACC_ENTER(help);
+  if (help == nullptr) return E_POINTER;
   *help = nullptr;
+  if (source_ == nullptr) return RPC_E_DISCONNECTED;
   return DISP_E_MEMBERNOTFOUND;
 }
 
 STDMETHODIMP WindowAccessible::get_accHelpTopic(BSTR* file, VARIANT, long* topic) {
-  KIT_ACC_ENTER(file);
+  if (file == nullptr) return E_POINTER;
   *file = nullptr;
   if (topic != nullptr) *topic = 0;
+  if (source_ == nullptr) return RPC_E_DISCONNECTED;
   return DISP_E_MEMBERNOTFOUND;
 }
 
 STDMETHODIMP WindowAccessible::get_accKeyboardShortcut(VARIANT, BSTR* shortcut) {
-  KIT_ACC_ENTER(shortcut);
+  if (shortcut == nullptr) return E_POINTER;
   *shortcut = nullptr;
+  if (source_ == nullptr) return RPC_E_DISCONNECTED;
   return DISP_E_MEMBERNOTFOUND;
 }
 
 STDMETHODIMP WindowAccessible::get_accFocus(VARIANT* child) {
-  KIT_ACC_ENTER(child);
+  if (child == nullptr) return E_POINTER;
   ::VariantInit(child);
+  if (source_ == nullptr) return RPC_E_DISCONNECTED;
   const HWND focus = ::GetFocus();
   if (focus != hwnd_ && !::IsChild(hwnd_, focus)) return S_FALSE;  // VT_EMPTY: not ours
   const std::vector<AccessibleItem> items = source_->AccessibleItems();
@@ -240,14 +246,16 @@ STDMETHODIMP WindowAccessible::get_accFocus(VARIANT* child) {
 }
 
 STDMETHODIMP WindowAccessible::get_accSelection(VARIANT* children) {
-  KIT_ACC_ENTER(children);
+  if (children == nullptr) return E_POINTER;
   ::VariantInit(children);
+  if (source_ == nullptr) return RPC_E_DISCONNECTED;
   return DISP_E_MEMBERNOTFOUND;
 }
 
 STDMETHODIMP WindowAccessible::get_accDefaultAction(VARIANT, BSTR* action) {
-  KIT_ACC_ENTER(action);
+  if (action == nullptr) return E_POINTER;
   *action = nullptr;
+  if (source_ == nullptr) return RPC_E_DISCONNECTED;
   return DISP_E_MEMBERNOTFOUND;
 }
 
@@ -260,7 +268,9 @@ STDMETHODIMP WindowAccessible::accLocation(long* left, long* top, long* width, l
   if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) return E_POINTER;
   *left = *top = *width = *height = 0;
   if (source_ == nullptr) return RPC_E_DISCONNECTED;
-  KIT_ACC_CHILD(child);
+  Target target;
+  if (const HRESULT hr = Resolve(child, target); FAILED(hr)) return hr;
+  const AccessibleItem* item = target.item;
   RECT rc{};
   if (item != nullptr) {
     rc = source_->ToScreen(item->location);
@@ -276,14 +286,16 @@ STDMETHODIMP WindowAccessible::accLocation(long* left, long* top, long* width, l
 }
 
 STDMETHODIMP WindowAccessible::accNavigate(long, VARIANT, VARIANT* end) {
-  KIT_ACC_ENTER(end);
+  if (end == nullptr) return E_POINTER;
   ::VariantInit(end);
+  if (source_ == nullptr) return RPC_E_DISCONNECTED;
   return DISP_E_MEMBERNOTFOUND;
 }
 
 STDMETHODIMP WindowAccessible::accHitTest(long x, long y, VARIANT* child) {
-  KIT_ACC_ENTER(child);
+  if (child == nullptr) return E_POINTER;
   ::VariantInit(child);
+  if (source_ == nullptr) return RPC_E_DISCONNECTED;
   RECT client{};
   ::GetClientRect(hwnd_, &client);
   ::MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -310,8 +322,5 @@ STDMETHODIMP WindowAccessible::accDoDefaultAction(VARIANT) {
 
 STDMETHODIMP WindowAccessible::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
 STDMETHODIMP WindowAccessible::put_accValue(VARIANT, BSTR) { return E_NOTIMPL; }
-
-#undef KIT_ACC_CHILD
-#undef KIT_ACC_ENTER
 
 }  // namespace kit

@@ -75,9 +75,15 @@ class WindowAccessible final : public IAccessible {
   WindowAccessible(HWND hwnd, AccessibleSource& source);
   ~WindowAccessible() = default;
 
-  // The entry a child id names (1-based), or null for the window itself;
-  // false when the id names neither.
-  bool Lookup(const VARIANT& child, std::vector<AccessibleItem>& items, const AccessibleItem** item);
+  // The window itself (item null) or one of its children, for one call.
+  struct Target {
+    std::vector<AccessibleItem> items;
+    const AccessibleItem* item = nullptr;
+  };
+  // S_OK with target filled for a child id (1-based; CHILDID_SELF for the
+  // window); RPC_E_DISCONNECTED once the window is gone; E_INVALIDARG for an
+  // id that names nothing.
+  HRESULT Resolve(const VARIANT& child, Target& target);
 
   std::atomic<ULONG> refs_{1};
   HWND hwnd_;
