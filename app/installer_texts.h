@@ -37,6 +37,12 @@ inline constexpr wchar_t kLicenseTitleSuffix[] = L"用户协议";
 inline constexpr wchar_t kSysTitleSuffix[] = L"  安装";
 inline constexpr wchar_t kLicenseContentId[] = L"IDR_INSTALL_LICENSE_CONTENT";
 
+// What screen readers hear for the buttons that say it only in their picture.
+inline constexpr wchar_t kAccNameInstall[] = L"立即安装";
+inline constexpr wchar_t kAccNameLicense[] = L"用户协议";
+inline constexpr wchar_t kAccNameUnspread[] = L"自定义安装";
+inline constexpr wchar_t kAccNameSpread[] = L"收起";
+
 // Log lines of the main window.
 inline constexpr wchar_t kLogDestroyBegin[] = L"[CMainFrame::OnDestroy] m_hThreadPrepare ExitInstance begin";
 inline constexpr wchar_t kLogDestroyEnd[] = L"[CMainFrame::OnDestroy] m_hThreadPrepare ExitInstance end";

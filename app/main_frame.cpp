@@ -154,10 +154,23 @@ void CMainFrame::BindControls() {
     if (m_pOptTaskBar) m_pOptTaskBar->SetVisible(false);
     m_bTaskBarSupported = 0;
   }
+  BindKeyboard();
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, app::kWindowWidth, app::kWindowHeightCollapsed,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   g_pLibCurlCallBack = this;
   m_report.NewRunId();
+}
+
+void CMainFrame::BindKeyboard() {
+  // Tab stays on the visible page; Enter installs from the first page; Esc is
+  // the title bar's close button, so it asks as that does.
+  m_pm.SetFocusScope(m_pStepTabLayout);
+  m_pm.SetDefaultButton(m_pInstallBtn);
+  m_pm.SetCancelButton(Find(L"closebtn"));
+  m_pm.SetAccessibleName(m_pInstallBtn, app::kAccNameInstall);
+  m_pm.SetAccessibleName(m_pBtnLicense, app::kAccNameLicense);
+  m_pm.SetAccessibleName(m_pUnspreadBtn, app::kAccNameUnspread);
+  m_pm.SetAccessibleName(m_pSpreadBtn, app::kAccNameSpread);
 }
 
 void CMainFrame::Notify(const kit::Notification& msg) {

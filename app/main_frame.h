@@ -75,6 +75,8 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   void Init();
   void PrepareEnvironment();
   void BindControls();
+  // Tab scope, default and cancel buttons, names for screen readers.
+  void BindKeyboard();
   void LoadStringTable();
 
   // Pages and clicks (main_frame_pages.cpp).

@@ -176,4 +176,11 @@ std::optional<Picture> ParsePicture(std::wstring_view text) {
   return picture;
 }
 
+std::wstring TrimBlanks(std::wstring_view text) {
+  const size_t first = text.find_first_not_of(L" \t\r\n");
+  if (first == std::wstring_view::npos) return {};
+  const size_t last = text.find_last_not_of(L" \t\r\n");
+  return std::wstring(text.substr(first, last - first + 1));
+}
+
 }  // namespace kit::attr

@@ -34,6 +34,8 @@ std::optional<bool> ParseBool(std::wstring_view text);
 std::optional<Picture> ParsePicture(std::wstring_view text);
 // Normalises a skin path: '\' becomes '/', leading "./" and '/' go.
 std::wstring NormalizeSkinPath(std::wstring_view path);
+// The text without blanks and line breaks at its two ends.
+std::wstring TrimBlanks(std::wstring_view text);
 // name="value" pairs separated by blanks (values may use ' or " quotes).
 // Stops at the first malformed pair and returns what came before it.
 std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstring_view text);

@@ -69,8 +69,10 @@ void Edit::BeginEdit() {
   editing_ = true;
   native_->SetReadOnly(read_only_);
   native_->SetMaxChars(max_chars_);
-  native_->SetText(GetText());
+  // Sized before the text goes in: a window still 0 wide scrolls the text so
+  // that only its end shows, and keeps it scrolled when it grows.
   native_->SetBounds(EditRect());
+  native_->SetText(GetText());
   native_->SetVisible(true);
   native_->SetFocus();
   Invalidate();

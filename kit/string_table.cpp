@@ -4,16 +4,6 @@
 #include "kit/markup.h"
 
 namespace kit {
-namespace {
-
-std::wstring TrimLines(const std::wstring& text) {
-  const size_t first = text.find_first_not_of(L" \t\r\n");
-  if (first == std::wstring::npos) return {};
-  const size_t last = text.find_last_not_of(L" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 bool StringTable::Load(SkinSource& skin, std::wstring_view file, std::wstring* error) {
   const std::wstring path = attr::NormalizeSkinPath(file);
@@ -32,7 +22,7 @@ bool StringTable::Load(SkinSource& skin, std::wstring_view file, std::wstring* e
       return fail(std::to_wstring(node.line) + L": expected <String id=...>");
     }
     const std::wstring* value = node.Attribute(L"value");
-    texts[*id] = value != nullptr ? *value : TrimLines(node.text);
+    texts[*id] = value != nullptr ? *value : attr::TrimBlanks(node.text);
   }
   texts_ = std::move(texts);
   return true;

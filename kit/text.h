@@ -19,6 +19,8 @@ class Text : public CLabelUI {
 
   // Links of the laid-out text (hit areas and targets).
   const std::vector<TextLink>& Links() const { return laid_.links; }
+  // The laid-out runs; a link's words are the runs that carry its index.
+  const std::vector<TextRun>& Runs() const { return laid_.runs; }
   int GetHoverLink() const { return hover_link_; }
 
  protected:

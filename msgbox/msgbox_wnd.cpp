@@ -9,6 +9,10 @@ namespace {
 
 constexpr wchar_t kMsgBoxTitle[] = L"澜启股票 安装";
 constexpr int kWarningIcon = 3;
+// What screen readers hear for the buttons that say it only in their picture.
+constexpr wchar_t kAccNameOk[] = L"确定";
+constexpr wchar_t kAccNameCancel[] = L"取消";
+constexpr wchar_t kAccNameClose[] = L"关闭";
 
 }  // namespace
 
@@ -110,6 +114,14 @@ int CMsgBoxWnd::ShowMessage(HWND owner, const std::wstring& title, const std::ws
   btnClose->OnNotify += kit::MakeDelegate(this, &CMsgBoxWnd::OnBtnClose);
   btnOk->OnNotify += kit::MakeDelegate(this, &CMsgBoxWnd::OnBtnOk);
   btnCancel->OnNotify += kit::MakeDelegate(this, &CMsgBoxWnd::OnBtnCancel);
+
+  // Keyboard: the focus starts on OK, so Enter is OK; Esc is the close button.
+  m_pm.SetDefaultButton(btnOk);
+  m_pm.SetCancelButton(btnClose);
+  m_pm.SetFocus(btnOk);
+  m_pm.SetAccessibleName(btnOk, kAccNameOk);
+  m_pm.SetAccessibleName(btnCancel, kAccNameCancel);
+  m_pm.SetAccessibleName(btnClose, kAccNameClose);
 
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, layout.windowWidth, layout.windowHeight, SWP_NOMOVE | SWP_NOZORDER);
   CenterWindow();

@@ -14,14 +14,6 @@ namespace {
 // The window property through which TranslateMessage finds a window's manager.
 constexpr wchar_t kManagerProp[] = L"kit.PaintManager";
 
-unsigned Modifiers() {
-  unsigned m = 0;
-  if (::GetKeyState(VK_SHIFT) < 0) m |= modifier::kShift;
-  if (::GetKeyState(VK_CONTROL) < 0) m |= modifier::kControl;
-  if (::GetKeyState(VK_MENU) < 0) m |= modifier::kAlt;
-  return m;
-}
-
 Point PointOf(LPARAM lParam) { return Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 template <typename T>
@@ -44,9 +36,18 @@ class PaintManager::MeasureContext {
   GdiCanvas canvas_;
 };
 
+unsigned PaintManager::KeyModifiers() {
+  unsigned m = 0;
+  if (::GetKeyState(VK_SHIFT) < 0) m |= modifier::kShift;
+  if (::GetKeyState(VK_CONTROL) < 0) m |= modifier::kControl;
+  if (::GetKeyState(VK_MENU) < 0) m |= modifier::kAlt;
+  return m;
+}
+
 PaintManager::PaintManager() = default;
 
 PaintManager::~PaintManager() {
+  DisconnectAccessible();
   if (hwnd_ != nullptr && ::IsWindow(hwnd_)) {
     ::RemovePropW(hwnd_, kManagerProp);
     for (const auto& timer : timers_) ::KillTimer(hwnd_, timer.first);
@@ -77,6 +78,8 @@ void PaintManager::ApplySettings(const WindowSettings& settings) {
 
 void PaintManager::AttachDialog(std::unique_ptr<Control> root) {
   hover_ = capture_ = focus_ = nullptr;
+  focusScope_ = defaultButton_ = cancelButton_ = nullptr;
+  accessibleNames_.clear();
   root_ = std::move(root);
   if (root_) root_->SetHost(this, nullptr);
   NeedUpdate();
@@ -109,7 +112,7 @@ bool PaintManager::TranslateMessage(const MSG* msg) {
     for (IMessageFilterUI* filter : filters) {
       if (filter->PreMessage(*msg)) return true;
     }
-    return false;
+    return manager->PreTranslateKey(*msg);
   }
   return false;
 }
@@ -149,6 +152,7 @@ bool PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
       ::GetClientRect(hwnd_, &client);
       GdiCanvas canvas(reinterpret_cast<HDC>(wParam), fonts_, pictures_);
       root_->DoPaint(canvas, Rect{0, 0, client.right, client.bottom});
+      PaintFocusRing(canvas);
       return true;
     }
     case WM_SIZE:
@@ -210,6 +214,14 @@ bool PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
       return false;
     case WM_COMMAND:
       return NativeEditWindow::DispatchCommand(wParam, lParam);
+    case WM_GETOBJECT: {
+      bool handled = false;
+      result = OnGetObject(wParam, lParam, handled);
+      return handled;
+    }
+    case WM_DESTROY:
+      DisconnectAccessible();
+      return false;
     default:
       return false;
   }
@@ -240,6 +252,7 @@ void PaintManager::Paint() {
         canvas.PushClip(dirty);
         canvas.FillRect(dirty, 0xFFFFFFFF);
         root_->DoPaint(canvas, dirty);
+        PaintFocusRing(canvas);
       }
       ::BitBlt(dc, dirty.left, dirty.top, dirty.Width(), dirty.Height(), backDc_.get(), dirty.left, dirty.top,
                SRCCOPY);
@@ -257,7 +270,7 @@ Point PaintManager::CursorClientPoint() const {
 
 void PaintManager::Dispatch(Control* control, Event event) {
   if (control == nullptr) return;
-  event.modifiers = Modifiers();
+  event.modifiers = KeyModifiers();
   control->DoEvent(event);
 }
 
@@ -303,6 +316,7 @@ void PaintManager::OnMouseLeave() {
 }
 
 void PaintManager::OnButtonDown(EventType type, Point pt) {
+  ShowFocusCues(false);
   if (::GetFocus() != hwnd_) ::SetFocus(hwnd_);
   Control* target = FindControl(pt);
   if (target == nullptr) return;
@@ -388,12 +402,15 @@ void PaintManager::SetFocus(Control* control) {
   if (control == focus_) return;
   Control* old = focus_;
   focus_ = control;
+  InvalidateFocusRing(old);
+  InvalidateFocusRing(control);
   Event kill;
   kill.type = EventType::kKillFocus;
   Dispatch(old, kill);
   Event set;
   set.type = EventType::kSetFocus;
   if (focus_ == control) Dispatch(control, set);
+  if (focus_ == control) NotifyFocusEvent();
 }
 
 void PaintManager::SetTimer(Control* control, std::uintptr_t id, unsigned interval_ms) {
@@ -444,6 +461,12 @@ void PaintManager::ReapControl(Control* control) {
   }
   if (focus_ == control) focus_ = nullptr;
   if (capture_ == control) ReleaseCapture();
+  for (Control** kept : {&focusScope_, &defaultButton_, &cancelButton_}) {
+    if (control->Contains(*kept)) *kept = nullptr;
+  }
+  for (auto it = accessibleNames_.begin(); it != accessibleNames_.end();) {
+    it = control->Contains(it->first) ? accessibleNames_.erase(it) : std::next(it);
+  }
   for (auto it = timers_.begin(); it != timers_.end();) {
     if (it->second.control == control) {
       if (hwnd_ != nullptr) ::KillTimer(hwnd_, it->first);

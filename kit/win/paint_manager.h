@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/accessibility.h"
 #include "kit/control.h"
 #include "kit/control_host.h"
 #include "kit/skin_source.h"
@@ -19,6 +20,7 @@
 #include "kit/win/font_set.h"
 #include "kit/win/gdi_handles.h"
 #include "kit/win/picture_cache.h"
+#include "kit/win/accessible.h"
 #include "kit/win/tool_tip.h"
 
 namespace kit {
@@ -39,7 +41,7 @@ class IMessageFilterUI {
   virtual bool PreMessage(const MSG& msg) = 0;
 };
 
-class PaintManager final : public ControlHost {
+class PaintManager final : public ControlHost, private AccessibleSource {
  public:
   PaintManager();
   ~PaintManager() override;
@@ -81,6 +83,18 @@ class PaintManager final : public ControlHost {
   // Lays the tree out now if anything changed.
   void UpdateLayout();
 
+  // Keyboard and screen readers (paint_manager_access.cpp).
+  // Tab and Shift+Tab move the focus among the controls under scope (the
+  // whole tree when null).
+  void SetFocusScope(Control* scope);
+  // Enter presses it when the focus is not on a button.
+  void SetDefaultButton(Control* button);
+  // Esc presses it.
+  void SetCancelButton(Control* button);
+  // The name a screen reader hears for a control that shows its meaning
+  // only in a picture.
+  void SetAccessibleName(Control* control, std::wstring name);
+
   // ControlHost.
   void SendNotify(const Notification& n) override;
   void Invalidate(const Rect& rect) override;
@@ -116,6 +130,27 @@ class PaintManager final : public ControlHost {
   void OnTimer(WPARAM id);
   void Dispatch(Control* control, Event event);
   Point CursorClientPoint() const;
+  // modifier::* flags of the keys held now.
+  static unsigned KeyModifiers();
+
+  // paint_manager_access.cpp.
+  Rect ClientRect() const;
+  // The navigation keys of a queued key message for this window or its
+  // edit; true when one was handled.
+  bool PreTranslateKey(const MSG& msg);
+  void FocusByKey(Control* control);
+  void PressByKey(Control* control);
+  // The ring shows once the keyboard has moved or used the focus, and goes
+  // with the next mouse click.
+  void ShowFocusCues(bool show);
+  void InvalidateFocusRing(const Control* control);
+  void PaintFocusRing(Canvas& canvas);
+  LRESULT OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled);
+  void DisconnectAccessible();
+  void NotifyFocusEvent();
+  // AccessibleSource.
+  std::vector<AccessibleItem> AccessibleItems() override;
+  RECT ToScreen(const Rect& rect) override;
 
   HWND hwnd_ = nullptr;
   SkinSource* skin_ = nullptr;
@@ -148,6 +183,13 @@ class PaintManager final : public ControlHost {
   ToolTip toolTip_;
   std::vector<INotifyUI*> notifiers_;
   std::vector<IMessageFilterUI*> filters_;
+
+  Control* focusScope_ = nullptr;
+  Control* defaultButton_ = nullptr;
+  Control* cancelButton_ = nullptr;
+  bool focusCues_ = false;
+  AccessibleNames accessibleNames_;
+  sys::ComPtr<WindowAccessible> accessible_;  // made on the first WM_GETOBJECT
 };
 
 }  // namespace kit

@@ -13,6 +13,8 @@
 
 #include "msgbox/msgbox_wnd.h"
 #include "msgbox/text_ex.h"
+#include "sys/handles.h"
+#include "tests/support/accessible_reader.h"
 
 namespace {
 
@@ -291,6 +293,78 @@ class FrameWnd : public CWndBase {
  private:
   const wchar_t* skin_;
 };
+
+// A screen reader's view of the box through AccessibleObjectFromWindow, and
+// keys posted as the keyboard gives them: Tab to Cancel, then Esc.
+TEST(MsgBox, ScreenReaderSeesTheControlsAndTheKeysMoveTheFocus) {
+  const sys::ScopedCoInit com;
+  test::AccessibleReading first;
+  test::AccessibleReading afterTab;
+  RECT window{};
+  sys::ComPtr<IAccessible> kept;
+  std::unique_ptr<OnceInLoop> again;
+  const OnceInLoop read([&] {
+    const HWND box = FindOwnBox();
+    ::GetWindowRect(box, &window);
+    first = test::ReadAccessible(box);
+    ::AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), kept.put_void());
+    ::PostMessageW(box, WM_KEYDOWN, VK_TAB, 0);  // from OK on to the close button
+    ::PostMessageW(box, WM_KEYDOWN, VK_TAB, 0);  // and to Cancel
+    again = std::make_unique<OnceInLoop>([&afterTab, box] {
+      afterTab = test::ReadAccessible(box);
+      ::PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+  });
+  EXPECT_EQ(ShowMsgBox(nullptr, L"安装目录空间不足。", 1), 1);
+
+  ASSERT_TRUE(SUCCEEDED(first.hr));
+  struct Expected {
+    const wchar_t* role;
+    const wchar_t* name;
+    const wchar_t* states;
+  } const expected[] = {
+      {L"client", L"消息窗口", L"focused focusable"},
+      {L"static text", L"澜启股票 安装", L""},
+      {L"push button", L"关闭", L"focusable"},
+      {L"static text", L"安装目录空间不足。", L""},
+      {L"push button", L"取消", L"focusable"},
+      {L"push button", L"确定", L"focused focusable"},
+  };
+  ASSERT_EQ(first.entries.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const test::AccessibleEntry& e = first.entries[i];
+    SCOPED_TRACE(test::FormatEntry(e));
+    EXPECT_EQ(e.role, expected[i].role);
+    EXPECT_EQ(e.name, expected[i].name);
+    EXPECT_EQ(e.states, expected[i].states);
+    // On the screen, inside the box.
+    EXPECT_GE(e.location.left, window.left);
+    EXPECT_GE(e.location.top, window.top);
+    EXPECT_LE(e.location.right, window.right);
+    EXPECT_LE(e.location.bottom, window.bottom);
+    EXPECT_LT(e.location.left, e.location.right);
+  }
+  ASSERT_EQ(afterTab.entries.size(), std::size(expected));
+  EXPECT_EQ(afterTab.entries[4].states, L"focused focusable");
+  EXPECT_EQ(afterTab.entries[5].states, L"focusable");
+
+  // The reader may keep the object after the box is gone: it answers, but
+  // touches nothing of the window.
+  DrainMessages();
+  ASSERT_EQ(FindOwnBox(), nullptr);
+  ASSERT_TRUE(kept);
+  long count = -1;
+  EXPECT_EQ(kept->get_accChildCount(&count), RPC_E_DISCONNECTED);
+  VARIANT self;
+  ::VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  EXPECT_EQ(kept->get_accName(self, &name), RPC_E_DISCONNECTED);
+  EXPECT_EQ(name, nullptr);
+  long x = 0, y = 0, w = 0, h = 0;
+  EXPECT_EQ(kept->accLocation(&x, &y, &w, &h, self), RPC_E_DISCONNECTED);
+}
 
 TEST(WndBase, CloseOutsideTheLoopPostsWithoutEndingAnyLoop) {
   auto* wnd = new FrameWnd(L"test/Plain.xml");
