@@ -154,8 +154,8 @@ void CMainFrame::BindControls() {
     if (m_pOptTaskBar) m_pOptTaskBar->SetVisible(false);
     m_bTaskBarSupported = 0;
   }
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, app::kWindowWidth, app::kWindowHeightCollapsed,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const kit::Size size = m_pm.GetScale().ToPixels(kit::Size{app::kWindowWidth, app::kWindowHeightCollapsed});
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   g_pLibCurlCallBack = this;
   m_report.NewRunId();
 }

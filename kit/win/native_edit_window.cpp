@@ -10,7 +10,8 @@ constexpr wchar_t kEditProp[] = L"kit.NativeEdit";
 
 }  // namespace
 
-NativeEditWindow::NativeEditWindow(HWND parent, HFONT font, NativeEditListener& listener) : listener_(listener) {
+NativeEditWindow::NativeEditWindow(HWND parent, HFONT font, NativeEditListener& listener, const Scale& scale)
+    : listener_(listener), scale_(scale) {
   hwnd_ = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, 0, 0, 0, 0, parent,
                             nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (hwnd_ == nullptr) return;
@@ -67,8 +68,9 @@ std::wstring NativeEditWindow::GetText() const {
   return text;
 }
 
-void NativeEditWindow::SetBounds(const Rect& rect) {
+void NativeEditWindow::SetBounds(const Rect& units) {
   if (hwnd_ == nullptr) return;
+  const Rect rect = scale_.ToPixels(units);
   // A single-line edit draws its text at its top: one line high and centred in
   // the field, the typed text stays where the painted text was.
   int top = rect.top;

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "kit/native_edit.h"
+#include "kit/scale.h"
 
 namespace kit {
 
 class NativeEditWindow final : public NativeEdit {
  public:
-  NativeEditWindow(HWND parent, HFONT font, NativeEditListener& listener);
+  // scale: the parent's, read at each SetBounds; it must outlive the edit.
+  NativeEditWindow(HWND parent, HFONT font, NativeEditListener& listener, const Scale& scale);
   // The window goes after the current message: it may be the one reporting.
   ~NativeEditWindow() override;
   NativeEditWindow(const NativeEditWindow&) = delete;
@@ -38,6 +40,7 @@ class NativeEditWindow final : public NativeEdit {
  private:
   HWND hwnd_ = nullptr;
   NativeEditListener& listener_;
+  const Scale& scale_;
   bool settingText_ = false;
   int lineHeight_ = 0;  // of the edit's font; 0 when unknown
 };

@@ -14,6 +14,7 @@
 
 #include "kit/control.h"
 #include "kit/control_host.h"
+#include "kit/scale.h"
 #include "kit/skin_source.h"
 #include "kit/window_settings.h"
 #include "kit/win/font_set.h"
@@ -75,6 +76,12 @@ class PaintManager final : public ControlHost {
   // of that window's ancestors); true when one consumed it.
   static bool TranslateMessage(const MSG* msg);
 
+  // The window's display scale: layout units to its pixels.
+  const Scale& GetScale() const { return scale_; }
+  // The WM_NCHITTEST answer for a point on the screen: the layout's sizebox
+  // and caption at the window's scale, and the control under the point.
+  LRESULT NonClientHitTest(LPARAM screenPoint);
+
   // The tool tip window, once a control with a tool tip was hovered.
   HWND GetToolTipWindow() const { return toolTip_.GetHWND(); }
 
@@ -114,12 +121,16 @@ class PaintManager final : public ControlHost {
   void OnWheel(WPARAM wParam, LPARAM lParam);
   void OnKey(EventType type, WPARAM wParam);
   void OnTimer(WPARAM id);
+  // The window moved to a display of another scale; suggested is where
+  // Windows proposes to put it.
+  void OnDpiChanged(int dpi, const RECT* suggested);
   void Dispatch(Control* control, Event event);
   Point CursorClientPoint() const;
 
   HWND hwnd_ = nullptr;
   SkinSource* skin_ = nullptr;
   WindowSettings settings_;
+  Scale scale_;
   FontSet fonts_;
   PictureCache pictures_;
   std::unique_ptr<Control> root_;
