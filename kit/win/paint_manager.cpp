@@ -467,7 +467,7 @@ Size PaintManager::PictureSize(const std::wstring& file) {
 
 std::unique_ptr<NativeEdit> PaintManager::CreateNativeEdit(NativeEditListener& listener) {
   if (hwnd_ == nullptr) return nullptr;
-  auto edit = std::make_unique<NativeEditWindow>(hwnd_, fonts_.Get(-1), listener, scale_);
+  auto edit = std::make_unique<NativeEditWindow>(hwnd_, fonts_, listener, scale_);
   if (!edit->IsValid()) return nullptr;
   return edit;
 }

@@ -198,6 +198,23 @@ TEST_F(WindowImplBaseTest, MovesToADisplayOfAnotherScale) {
   EXPECT_EQ(all.left, rc.left - 6);
   EXPECT_EQ(all.bottom, rc.bottom + 6);
 
+  // The edit opened now types in the font of the new scale: 14 units, 21 pixels.
+  const Rect path = pm.GetScale().ToPixels(Find(L"path")->GetPos());
+  const LPARAM inPath = MAKELPARAM((path.left + path.right) / 2, (path.top + path.bottom) / 2);
+  ::PostMessageW(hwnd_, WM_LBUTTONDOWN, MK_LBUTTON, inPath);
+  ::PostMessageW(hwnd_, WM_LBUTTONUP, 0, inPath);
+  Pump(100);
+  const HWND edit = ::GetFocus();
+  ASSERT_NE(edit, hwnd_);
+  LOGFONTW font{};
+  ASSERT_NE(::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0)), sizeof(font), &font), 0);
+  EXPECT_EQ(font.lfHeight, -21);
+  RECT shown{};
+  ::GetWindowRect(edit, &shown);
+  ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&shown), 2);
+  EXPECT_GE(shown.left, path.left);
+  EXPECT_LE(shown.right, path.right);
+
   // A click on the button's pixels reaches the button.
   const Rect go = pm.GetScale().ToPixels(goUnits);
   const LPARAM at = MAKELPARAM((go.left + go.right) / 2, (go.top + go.bottom) / 2);
@@ -210,8 +227,8 @@ TEST_F(WindowImplBaseTest, MovesToADisplayOfAnotherScale) {
 
   const char* dir = std::getenv("LANQI_BINARY_DIR");
   ASSERT_NE(dir, nullptr);
-  std::string path = std::string("Z:") + dir + "/tests/kit/win/kit_window_150.png";
-  EXPECT_TRUE(SaveWindowPng(hwnd_, std::wstring(path.begin(), path.end())));
+  const std::string picture = std::string("Z:") + dir + "/tests/kit/win/kit_window_150.png";
+  EXPECT_TRUE(SaveWindowPng(hwnd_, std::wstring(picture.begin(), picture.end())));
 }
 
 TEST_F(WindowImplBaseTest, PaintsWithoutErasing) {
