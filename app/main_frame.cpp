@@ -155,8 +155,8 @@ void CMainFrame::BindControls() {
     m_bTaskBarSupported = 0;
   }
   BindKeyboard();
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, app::kWindowWidth, app::kWindowHeightCollapsed,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const kit::Size size = m_pm.GetScale().ToPixels(kit::Size{app::kWindowWidth, app::kWindowHeightCollapsed});
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   g_pLibCurlCallBack = this;
   m_report.NewRunId();
 }

@@ -67,7 +67,8 @@ void CMainFrame::ToggleSpread() {
   if (m_pSpreadBtn) m_pSpreadBtn->SetVisible(m_bSpread == 1);
   if (focusOnToggle) m_pm.SetFocus(m_bSpread ? m_pSpreadBtn : m_pUnspreadBtn);
   const int height = m_bSpread ? app::kWindowHeightExpanded : app::kWindowHeightCollapsed;
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, app::kWindowWidth, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const kit::Size size = m_pm.GetScale().ToPixels(kit::Size{app::kWindowWidth, height});
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainFrame::ApplyLicenseRule() {

@@ -123,7 +123,9 @@ int CMsgBoxWnd::ShowMessage(HWND owner, const std::wstring& title, const std::ws
   m_pm.SetAccessibleName(btnCancel, kAccNameCancel);
   m_pm.SetAccessibleName(btnClose, kAccNameClose);
 
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, layout.windowWidth, layout.windowHeight, SWP_NOMOVE | SWP_NOZORDER);
+  // Worked out in layout units; the window is that at its display's scale.
+  const kit::Size size = m_pm.GetScale().ToPixels(kit::Size{layout.windowWidth, layout.windowHeight});
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
   CenterWindow();
   ShowModal();
 

@@ -1,9 +1,5 @@
 #include "msgbox/wnd_base.h"
 
-#include <windowsx.h>
-
-#include "kit/hit_test.h"
-
 namespace {
 
 constexpr int kSkinResourceId = 129;
@@ -65,7 +61,7 @@ void CWndBase::BuildContent(kit::IDialogBuilderCallback* callback) {
   if (!built.ok()) return;
   m_pm.ApplySettings(built.settings);
   m_pm.AttachDialog(std::move(built.root));
-  const kit::Size size = m_pm.Settings().size;
+  const kit::Size size = m_pm.GetScale().ToPixels(m_pm.Settings().size);
   // The caption is gone from the style: let the frame be computed anew.
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -85,16 +81,7 @@ LRESULT CWndBase::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, BOOL&
   return DefaultProc(message, wParam, lParam);
 }
 
-LRESULT CWndBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&) {
-  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  ::ScreenToClient(m_hWnd, &pt);
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  const kit::WindowSettings& s = m_pm.Settings();
-  const kit::Point at{pt.x, pt.y};
-  return kit::NonClientHit(kit::Rect{client.left, client.top, client.right, client.bottom}, s.sizebox, s.caption, at,
-                           ::IsZoomed(m_hWnd) != FALSE, m_pm.FindControl(at));
-}
+LRESULT CWndBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&) { return m_pm.NonClientHitTest(lParam); }
 
 LRESULT CWndBase::OnNcActivate(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
   if (::IsIconic(m_hWnd)) handled = FALSE;
@@ -113,7 +100,7 @@ LRESULT CWndBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
 }
 
 LRESULT CWndBase::OnSize(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
-  const kit::Size round = m_pm.Settings().roundcorner;
+  const kit::Size round = m_pm.GetScale().ToPixels(m_pm.Settings().roundcorner);
   if (wParam != SIZE_MINIMIZED) kit::SetRoundCornerRegion(m_hWnd, round.cx, round.cy);
   handled = FALSE;
   return 0;

@@ -2,8 +2,10 @@
 // prints which button closed it.
 //   msgbox-show [--buttons N] [--icon N] [--subtitle TEXT] [--title TEXT]
 //               [--owner] [--save FILE.png] TEXT
-// Once the box is up it prints "window=l,t,r,b" and, for each visible
-// button, "NAME=x,y" (its centre in screen coordinates), then "ready"; at
+// Once the box is up it prints "window=l,t,r,b", "layout=w,h" (its size in
+// layout units, which the display scale turns into the window's pixels) and,
+// for each visible button, "NAME=x,y" (its centre in screen coordinates),
+// then "ready"; at
 // the end "result=N". --owner raises it over a window of its own (printed as
 // "owner_enabled=0|1" while the box is up and after); --save writes a
 // picture of the box.
@@ -53,7 +55,7 @@ void PrintUtf8(const std::wstring& line) {
 void PrintControl(ToolMsgBox* box, const wchar_t* name) {
   kit::Control* control = box->GetPaintManager().FindControl(name);
   if (control == nullptr || !control->IsShown()) return;
-  const kit::Rect& r = control->GetPos();
+  const kit::Rect r = box->GetPaintManager().GetScale().ToPixels(control->GetPos());
   POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   ::ClientToScreen(box->GetHWND(), &centre);
   PrintUtf8(std::wstring(name) + L"=" + std::to_wstring(centre.x) + L"," + std::to_wstring(centre.y));
@@ -69,6 +71,10 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR id, DWORD) {
   ::GetWindowRect(box->GetHWND(), &rc);
   PrintUtf8(L"window=" + std::to_wstring(rc.left) + L"," + std::to_wstring(rc.top) + L"," +
             std::to_wstring(rc.right) + L"," + std::to_wstring(rc.bottom));
+  if (const kit::Control* root = box->GetPaintManager().GetRoot()) {
+    const kit::Rect& r = root->GetPos();
+    PrintUtf8(L"layout=" + std::to_wstring(r.Width()) + L"," + std::to_wstring(r.Height()));
+  }
   for (const wchar_t* name : {L"btn_ok", L"btn_cancel", L"btn_close", L"l_title"}) PrintControl(box, name);
   if (g_owner != nullptr) PrintUtf8(L"owner_enabled=" + std::to_wstring(::IsWindowEnabled(g_owner) ? 1 : 0));
   if (!g_options.save.empty())

@@ -28,13 +28,14 @@ const FontDef& FontSet::Def(int index) const {
 
 HFONT FontSet::Get(int index, bool bold, bool underline) {
   if (index < 0 || index >= static_cast<int>(defs_.size())) index = default_;
-  const auto key = std::make_tuple(index, bold, underline);
+  const FontDef& def = Def(index);
+  const int height = scale_.ToPixels(def.size);
+  const auto key = std::make_tuple(index, bold, underline, height);
   auto it = created_.find(key);
   if (it != created_.end()) return static_cast<HFONT>(it->second.get());
 
-  const FontDef& def = Def(index);
   LOGFONTW lf{};
-  lf.lfHeight = -def.size;  // character height in pixels
+  lf.lfHeight = -height;  // character height in pixels
   lf.lfWeight = def.bold || bold ? FW_BOLD : FW_NORMAL;
   lf.lfUnderline = def.underline || underline ? TRUE : FALSE;
   lf.lfItalic = def.italic ? TRUE : FALSE;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/picture_pieces.h"
 #include "kit/text_style.h"
 #include "kit/win/dib.h"
 
@@ -56,8 +57,8 @@ std::vector<std::uint8_t> RoundRectCoverage(int w, int h, Size round) {
   return coverage;
 }
 
-GdiCanvas::GdiCanvas(HDC dc, FontSet& fonts, PictureCache& pictures)
-    : dc_(dc), fonts_(fonts), pictures_(pictures), pictureDc_(::CreateCompatibleDC(dc)) {
+GdiCanvas::GdiCanvas(HDC dc, FontSet& fonts, PictureCache& pictures, const Scale& scale)
+    : dc_(dc), fonts_(fonts), pictures_(pictures), scale_(scale), pictureDc_(::CreateCompatibleDC(dc)) {
   ::SetBkMode(dc_, TRANSPARENT);
   originalFont_ = ::SelectObject(dc_, fonts_.Get(-1));
 }
@@ -73,17 +74,23 @@ Size GdiCanvas::MeasureRun(std::wstring_view text, int font, bool bold) {
   ::GetTextMetricsW(dc_, &tm);
   SIZE size{};
   if (!text.empty()) ::GetTextExtentPoint32W(dc_, text.data(), TextLength(text), &size);
-  return Size{static_cast<int>(size.cx), static_cast<int>(tm.tmHeight)};
+  return scale_.UnitsCovering(Size{static_cast<int>(size.cx), static_cast<int>(tm.tmHeight)});
 }
 
 Size GdiCanvas::MeasureText(const Rect& rect, std::wstring_view text, int font, unsigned style) {
   ::SelectObject(dc_, fonts_.Get(font));
-  RECT rc = ToRECT(rect);
+  RECT rc = ToRECT(scale_.ToPixels(rect));
   ::DrawTextW(dc_, text.data(), TextLength(text), &rc, style | text_style::kCalcRect);
-  return Size{static_cast<int>(rc.right - rc.left), static_cast<int>(rc.bottom - rc.top)};
+  return scale_.UnitsCovering(Size{static_cast<int>(rc.right - rc.left), static_cast<int>(rc.bottom - rc.top)});
 }
 
-void GdiCanvas::FillRect(const Rect& rect, Argb colour) {
+void GdiCanvas::FillRect(const Rect& rect, Argb colour) { FillRectPixels(scale_.ToPixels(rect), colour); }
+
+void GdiCanvas::FillRoundRect(const Rect& rect, Size round, Argb colour) {
+  FillRoundRectPixels(scale_.ToPixels(rect), scale_.ToPixels(round), colour);
+}
+
+void GdiCanvas::FillRectPixels(const Rect& rect, Argb colour) {
   if (rect.IsEmpty() || (colour >> 24) == 0) return;
   if ((colour >> 24) == 0xff) {
     const RECT rc = ToRECT(rect);
@@ -95,20 +102,23 @@ void GdiCanvas::FillRect(const Rect& rect, Argb colour) {
                 std::vector<std::uint8_t>(static_cast<std::size_t>(rect.Width()) * rect.Height(), 255), colour);
 }
 
-void GdiCanvas::FillRoundRect(const Rect& rect, Size round, Argb colour) {
-  if (round.cx <= 0 || round.cy <= 0) return FillRect(rect, colour);
+void GdiCanvas::FillRoundRectPixels(const Rect& rect, Size round, Argb colour) {
+  if (round.cx <= 0 || round.cy <= 0) return FillRectPixels(rect, colour);
   if (rect.IsEmpty()) return;
   BlendCoverage(rect.left, rect.top, rect.Width(), rect.Height(), RoundRectCoverage(rect.Width(), rect.Height(), round),
                 colour);
 }
 
-void GdiCanvas::DrawBorder(const Rect& rect, int width, Size round, Argb colour) {
-  if (width <= 0 || rect.IsEmpty()) return;
+void GdiCanvas::DrawBorder(const Rect& units, int units_wide, Size round_units, Argb colour) {
+  if (units_wide <= 0 || units.IsEmpty()) return;
+  const Rect rect = scale_.ToPixels(units);
+  const Size round = scale_.ToPixels(round_units);
+  const int width = std::max(scale_.ToPixels(units_wide), 1);  // a hairline never vanishes
   if (round.cx <= 0 || round.cy <= 0) {
-    FillRect({rect.left, rect.top, rect.right, rect.top + width}, colour);
-    FillRect({rect.left, rect.bottom - width, rect.right, rect.bottom}, colour);
-    FillRect({rect.left, rect.top + width, rect.left + width, rect.bottom - width}, colour);
-    FillRect({rect.right - width, rect.top + width, rect.right, rect.bottom - width}, colour);
+    FillRectPixels({rect.left, rect.top, rect.right, rect.top + width}, colour);
+    FillRectPixels({rect.left, rect.bottom - width, rect.right, rect.bottom}, colour);
+    FillRectPixels({rect.left, rect.top + width, rect.left + width, rect.bottom - width}, colour);
+    FillRectPixels({rect.right - width, rect.top + width, rect.right, rect.bottom - width}, colour);
     return;
   }
   // The ring between the outer rounded rectangle and the inner one.
@@ -164,35 +174,24 @@ void GdiCanvas::Blit(const DecodedPicture& picture, const RECT& dst, const RECT&
 
 bool GdiCanvas::DrawPicture(const Rect& control, const Picture& picture) {
   if (picture.IsEmpty()) return false;
-  const DecodedPicture* decoded = pictures_.Get(picture.file);
-  if (decoded == nullptr) return false;
+  const PictureCache::ForScale file = pictures_.GetForScale(picture.file, scale_);
+  if (file.picture == nullptr) return false;
+  const DecodedPicture& decoded = *file.picture;
+  const auto pieces = PicturePieces(control, picture, Size{decoded.width, decoded.height}, file.factor, scale_);
+  if (!pieces) return false;
 
-  Rect src{0, 0, decoded->width, decoded->height};
-  if (picture.has_source) {
-    src = picture.source.Intersect(src);
-    if (src.IsEmpty()) return false;
-  }
-  Rect dst = control;
-  if (picture.has_dest) {
-    dst = picture.dest.Offset(control.left, control.top).Intersect(control);
-    if (dst.IsEmpty()) return true;
-  }
-
-  const ScopedSelect select(pictureDc_.get(), decoded->bitmap.get());
-  const Rect& c = picture.corner;
-  if (c.left == 0 && c.top == 0 && c.right == 0 && c.bottom == 0) {
-    Blit(*decoded, ToRECT(dst), ToRECT(src));
-  } else {
-    // Nine parts: corners kept, edges stretched along one axis, middle both.
-    const int sx[4] = {src.left, src.left + c.left, src.right - c.right, src.right};
-    const int sy[4] = {src.top, src.top + c.top, src.bottom - c.bottom, src.bottom};
-    const int dx[4] = {dst.left, dst.left + c.left, dst.right - c.right, dst.right};
-    const int dy[4] = {dst.top, dst.top + c.top, dst.bottom - c.bottom, dst.bottom};
-    for (int row = 0; row < 3; ++row) {
-      for (int col = 0; col < 3; ++col) {
-        Blit(*decoded, RECT{dx[col], dy[row], dx[col + 1], dy[row + 1]}, RECT{sx[col], sy[row], sx[col + 1], sy[row + 1]});
-      }
+  for (const PicturePiece& piece : *pieces) {
+    const Size size{piece.dst.Width(), piece.dst.Height()};
+    if (scale_.IsIdentity() || size == Size{piece.src.Width(), piece.src.Height()}) {
+      const ScopedSelect select(pictureDc_.get(), decoded.bitmap.get());
+      Blit(decoded, ToRECT(piece.dst), ToRECT(piece.src));
+      continue;
     }
+    // Stretching by GDI would pick pixels; the part is resampled to its size instead.
+    const DecodedPicture* resampled = pictures_.Resampled(decoded, piece.src, size);
+    if (resampled == nullptr) continue;
+    const ScopedSelect select(pictureDc_.get(), resampled->bitmap.get());
+    Blit(*resampled, ToRECT(piece.dst), RECT{0, 0, size.cx, size.cy});
   }
   return true;
 }
@@ -201,7 +200,7 @@ void GdiCanvas::DrawText(const Rect& rect, std::wstring_view text, int font, Arg
   if (text.empty() || rect.IsEmpty()) return;
   ::SelectObject(dc_, fonts_.Get(font));
   ::SetTextColor(dc_, ToColorRef(colour));
-  RECT rc = ToRECT(rect);
+  RECT rc = ToRECT(scale_.ToPixels(rect));
   ::DrawTextW(dc_, text.data(), TextLength(text), &rc, style & ~text_style::kCalcRect);
 }
 
@@ -209,12 +208,14 @@ void GdiCanvas::DrawRun(Point origin, std::wstring_view text, int font, bool bol
   if (text.empty()) return;
   ::SelectObject(dc_, fonts_.Get(font, bold, underline));
   ::SetTextColor(dc_, ToColorRef(colour));
-  ::ExtTextOutW(dc_, origin.x, origin.y, 0, nullptr, text.data(), static_cast<UINT>(TextLength(text)), nullptr);
+  const Point at = scale_.ToPixels(origin);
+  ::ExtTextOutW(dc_, at.x, at.y, 0, nullptr, text.data(), static_cast<UINT>(TextLength(text)), nullptr);
 }
 
 void GdiCanvas::PushClip(const Rect& rect) {
   savedStates_.push_back(::SaveDC(dc_));
-  ::IntersectClipRect(dc_, rect.left, rect.top, rect.right, rect.bottom);
+  const Rect r = scale_.ToPixels(rect);
+  ::IntersectClipRect(dc_, r.left, r.top, r.right, r.bottom);
 }
 
 void GdiCanvas::PopClip() {

@@ -1,5 +1,6 @@
 // Canvas on a GDI device context (the window's off-screen bitmap). Pictures
 // are blended with their alpha; filled round rectangles are anti-aliased.
+// Callers speak layout units; the canvas draws in pixels of its scale.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "kit/canvas.h"
+#include "kit/scale.h"
 #include "kit/win/font_set.h"
 #include "kit/win/gdi_handles.h"
 #include "kit/win/picture_cache.h"
@@ -15,7 +17,8 @@ namespace kit {
 
 class GdiCanvas final : public Canvas {
  public:
-  GdiCanvas(HDC dc, FontSet& fonts, PictureCache& pictures);
+  // fonts must be made for scale.
+  GdiCanvas(HDC dc, FontSet& fonts, PictureCache& pictures, const Scale& scale = Scale());
   ~GdiCanvas() override;
   GdiCanvas(const GdiCanvas&) = delete;
   GdiCanvas& operator=(const GdiCanvas&) = delete;
@@ -33,6 +36,9 @@ class GdiCanvas final : public Canvas {
   void PopClip() override;
 
  private:
+  // The same in pixels.
+  void FillRectPixels(const Rect& rect, Argb colour);
+  void FillRoundRectPixels(const Rect& rect, Size round, Argb colour);
   // Blends a mask of coverage values (0..255, w × h) in colour at (x, y).
   void BlendCoverage(int x, int y, int w, int h, const std::vector<std::uint8_t>& coverage, Argb colour);
   void Blit(const DecodedPicture& picture, const RECT& dst, const RECT& src);
@@ -40,6 +46,7 @@ class GdiCanvas final : public Canvas {
   HDC dc_;
   FontSet& fonts_;
   PictureCache& pictures_;
+  Scale scale_;
   UniqueMemoryDc pictureDc_;
   HGDIOBJ originalFont_;
   std::vector<int> savedStates_;

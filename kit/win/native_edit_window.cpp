@@ -10,11 +10,19 @@ constexpr wchar_t kEditProp[] = L"kit.NativeEdit";
 
 }  // namespace
 
-NativeEditWindow::NativeEditWindow(HWND parent, HFONT font, NativeEditListener& listener) : listener_(listener) {
+NativeEditWindow::NativeEditWindow(HWND parent, FontSet& fonts, NativeEditListener& listener, const Scale& scale)
+    : listener_(listener), fonts_(fonts), scale_(scale) {
   hwnd_ = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, 0, 0, 0, 0, parent,
                             nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (hwnd_ == nullptr) return;
   ::SetPropW(hwnd_, kEditProp, reinterpret_cast<HANDLE>(this));
+  UpdateFont();
+}
+
+void NativeEditWindow::UpdateFont() {
+  const HFONT font = fonts_.Get(-1);
+  if (font == font_) return;
+  font_ = font;
   ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ::SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
   UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
@@ -67,8 +75,10 @@ std::wstring NativeEditWindow::GetText() const {
   return text;
 }
 
-void NativeEditWindow::SetBounds(const Rect& rect) {
+void NativeEditWindow::SetBounds(const Rect& units) {
   if (hwnd_ == nullptr) return;
+  UpdateFont();
+  const Rect rect = scale_.ToPixels(units);
   // A single-line edit draws its text at its top: one line high and centred in
   // the field, the typed text stays where the painted text was.
   int top = rect.top;

@@ -9,12 +9,16 @@
 #include <string>
 
 #include "kit/native_edit.h"
+#include "kit/scale.h"
+#include "kit/win/font_set.h"
 
 namespace kit {
 
 class NativeEditWindow final : public NativeEdit {
  public:
-  NativeEditWindow(HWND parent, HFONT font, NativeEditListener& listener);
+  // fonts and scale: the parent's, read again at each SetBounds (the window
+  // may have moved to a display of another scale); they must outlive the edit.
+  NativeEditWindow(HWND parent, FontSet& fonts, NativeEditListener& listener, const Scale& scale);
   // The window goes after the current message: it may be the one reporting.
   ~NativeEditWindow() override;
   NativeEditWindow(const NativeEditWindow&) = delete;
@@ -37,7 +41,13 @@ class NativeEditWindow final : public NativeEdit {
 
  private:
   HWND hwnd_ = nullptr;
+  // Takes the default font of the set when it is another than the edit's.
+  void UpdateFont();
+
   NativeEditListener& listener_;
+  FontSet& fonts_;
+  const Scale& scale_;
+  HFONT font_ = nullptr;
   bool settingText_ = false;
   int lineHeight_ = 0;  // of the edit's font; 0 when unknown
 };

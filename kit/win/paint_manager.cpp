@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "kit/hit_test.h"
 #include "kit/win/dib.h"
+#include "kit/win/dpi.h"
 #include "kit/win/gdi_canvas.h"
 #include "kit/win/native_edit_window.h"
 
@@ -27,8 +29,8 @@ void RemoveFrom(std::vector<T*>& list, T* item) {
 // of painting (layout, MeasureText).
 class PaintManager::MeasureContext {
  public:
-  MeasureContext(FontSet& fonts, PictureCache& pictures)
-      : dc_(::CreateCompatibleDC(nullptr)), canvas_(dc_.get(), fonts, pictures) {}
+  MeasureContext(FontSet& fonts, PictureCache& pictures, const Scale& scale)
+      : dc_(::CreateCompatibleDC(nullptr)), canvas_(dc_.get(), fonts, pictures, scale) {}
   GdiCanvas& canvas() { return canvas_; }
 
  private:
@@ -61,6 +63,9 @@ PaintManager::~PaintManager() {
 
 void PaintManager::Init(HWND hwnd) {
   hwnd_ = hwnd;
+  scale_ = WindowScale(hwnd);
+  fonts_.SetScale(scale_);
+  measure_.reset();
   ::SetPropW(hwnd_, kManagerProp, reinterpret_cast<HANDLE>(this));
 }
 
@@ -123,7 +128,7 @@ void PaintManager::UpdateLayout() {
   RECT client{};
   ::GetClientRect(hwnd_, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
-  root_->SetPos(Rect{0, 0, client.right, client.bottom});
+  root_->SetPos(Rect{0, 0, scale_.UnitAt(client.right), scale_.UnitAt(client.bottom)});
 }
 
 bool PaintManager::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -150,8 +155,8 @@ bool PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
       if (!root_) return false;
       RECT client{};
       ::GetClientRect(hwnd_, &client);
-      GdiCanvas canvas(reinterpret_cast<HDC>(wParam), fonts_, pictures_);
-      root_->DoPaint(canvas, Rect{0, 0, client.right, client.bottom});
+      GdiCanvas canvas(reinterpret_cast<HDC>(wParam), fonts_, pictures_, scale_);
+      root_->DoPaint(canvas, Rect{0, 0, scale_.UnitsCovering(client.right), scale_.UnitsCovering(client.bottom)});
       PaintFocusRing(canvas);
       return true;
     }
@@ -159,22 +164,22 @@ bool PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
       NeedUpdate();
       return false;
     case WM_MOUSEMOVE:
-      OnMouseMove(PointOf(lParam));
+      OnMouseMove(scale_.UnitAt(PointOf(lParam)));
       return true;
     case WM_MOUSELEAVE:
       OnMouseLeave();
       return true;
     case WM_LBUTTONDOWN:
-      OnButtonDown(EventType::kButtonDown, PointOf(lParam));
+      OnButtonDown(EventType::kButtonDown, scale_.UnitAt(PointOf(lParam)));
       return true;
     case WM_LBUTTONDBLCLK:
-      OnButtonDown(EventType::kDoubleClick, PointOf(lParam));
+      OnButtonDown(EventType::kDoubleClick, scale_.UnitAt(PointOf(lParam)));
       return true;
     case WM_LBUTTONUP:
-      OnButtonUp(EventType::kButtonUp, PointOf(lParam));
+      OnButtonUp(EventType::kButtonUp, scale_.UnitAt(PointOf(lParam)));
       return true;
     case WM_RBUTTONUP:
-      OnButtonUp(EventType::kContextMenu, PointOf(lParam));
+      OnButtonUp(EventType::kContextMenu, scale_.UnitAt(PointOf(lParam)));
       return false;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != hwnd_ && capture_ != nullptr) {
@@ -222,6 +227,9 @@ bool PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     case WM_DESTROY:
       DisconnectAccessible();
       return false;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      return true;
     default:
       return false;
   }
@@ -248,10 +256,13 @@ void PaintManager::Paint() {
     if (backDc_ && backBitmap_) {
       const Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
       {
-        GdiCanvas canvas(backDc_.get(), fonts_, pictures_);
-        canvas.PushClip(dirty);
-        canvas.FillRect(dirty, 0xFFFFFFFF);
-        root_->DoPaint(canvas, dirty);
+        // The layout units whose pixels cover the dirty pixels.
+        const Rect units{scale_.UnitAt(dirty.left), scale_.UnitAt(dirty.top), scale_.UnitsCovering(dirty.right),
+                         scale_.UnitsCovering(dirty.bottom)};
+        GdiCanvas canvas(backDc_.get(), fonts_, pictures_, scale_);
+        canvas.PushClip(units);
+        canvas.FillRect(units, 0xFFFFFFFF);
+        root_->DoPaint(canvas, units);
         PaintFocusRing(canvas);
       }
       ::BitBlt(dc, dirty.left, dirty.top, dirty.Width(), dirty.Height(), backDc_.get(), dirty.left, dirty.top,
@@ -265,7 +276,7 @@ Point PaintManager::CursorClientPoint() const {
   POINT pt{};
   ::GetCursorPos(&pt);
   ::ScreenToClient(hwnd_, &pt);
-  return Point{pt.x, pt.y};
+  return scale_.UnitAt(Point{pt.x, pt.y});
 }
 
 void PaintManager::Dispatch(Control* control, Event event) {
@@ -293,7 +304,7 @@ void PaintManager::OnMouseMove(Point pt) {
     // The leave handler may have changed the tree.
     if (hover_ == over) Dispatch(over, enter);
     if (hover_ == over && over != nullptr && !over->GetToolTip().empty())
-      toolTip_.Show(hwnd_, over->GetPos(), over->GetToolTip());
+      toolTip_.Show(hwnd_, scale_.ToPixels(over->GetPos()), over->GetToolTip());
     else
       toolTip_.Hide();
   }
@@ -351,7 +362,7 @@ void PaintManager::OnWheel(WPARAM wParam, LPARAM lParam) {
   ::ScreenToClient(hwnd_, &pt);
   Event wheel;
   wheel.type = EventType::kScrollWheel;
-  wheel.pt = Point{pt.x, pt.y};
+  wheel.pt = scale_.UnitAt(Point{pt.x, pt.y});
   wheel.wheel_delta = GET_WHEEL_DELTA_WPARAM(wParam);
   Dispatch(FindControl(wheel.pt), wheel);
 }
@@ -371,6 +382,29 @@ void PaintManager::OnTimer(WPARAM id) {
   Dispatch(timer.control, event);
 }
 
+void PaintManager::OnDpiChanged(int dpi, const RECT* suggested) {
+  scale_ = ScaleForDpi(dpi);
+  fonts_.SetScale(scale_);
+  measure_.reset();  // its canvas measures at the old scale
+  toolTip_.Hide();
+  NeedUpdate();
+  if (suggested != nullptr) {
+    ::SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+LRESULT PaintManager::NonClientHitTest(LPARAM screenPoint) {
+  POINT pt{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+  ::ScreenToClient(hwnd_, &pt);
+  RECT client{};
+  ::GetClientRect(hwnd_, &client);
+  const Point at{pt.x, pt.y};
+  return NonClientHit(Rect{client.left, client.top, client.right, client.bottom}, scale_.ToPixels(settings_.sizebox),
+                      scale_.ToPixels(settings_.caption), at, ::IsZoomed(hwnd_) != FALSE,
+                      FindControl(scale_.UnitAt(at)));
+}
+
 void PaintManager::SendNotify(const Notification& n) {
   if (n.sender != nullptr && n.sender->OnNotify(n)) return;
   const auto listeners = notifiers_;
@@ -379,7 +413,8 @@ void PaintManager::SendNotify(const Notification& n) {
 
 void PaintManager::Invalidate(const Rect& rect) {
   if (hwnd_ == nullptr) return;
-  const RECT rc{rect.left, rect.top, rect.right, rect.bottom};
+  const Rect px = scale_.ToPixels(rect);
+  const RECT rc{px.left, px.top, px.right, px.bottom};
   ::InvalidateRect(hwnd_, &rc, FALSE);
 }
 
@@ -438,7 +473,7 @@ void PaintManager::SetCursor(CursorKind kind) {
 }
 
 TextMeasurer& PaintManager::Measurer() {
-  if (!measure_) measure_ = std::make_unique<MeasureContext>(fonts_, pictures_);
+  if (!measure_) measure_ = std::make_unique<MeasureContext>(fonts_, pictures_, scale_);
   return measure_->canvas();
 }
 
@@ -449,7 +484,7 @@ Size PaintManager::PictureSize(const std::wstring& file) {
 
 std::unique_ptr<NativeEdit> PaintManager::CreateNativeEdit(NativeEditListener& listener) {
   if (hwnd_ == nullptr) return nullptr;
-  auto edit = std::make_unique<NativeEditWindow>(hwnd_, fonts_.Get(-1), listener);
+  auto edit = std::make_unique<NativeEditWindow>(hwnd_, fonts_, listener, scale_);
   if (!edit->IsValid()) return nullptr;
   return edit;
 }

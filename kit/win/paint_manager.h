@@ -15,6 +15,7 @@
 #include "kit/accessibility.h"
 #include "kit/control.h"
 #include "kit/control_host.h"
+#include "kit/scale.h"
 #include "kit/skin_source.h"
 #include "kit/window_settings.h"
 #include "kit/win/font_set.h"
@@ -77,6 +78,12 @@ class PaintManager final : public ControlHost, private AccessibleSource {
   // of that window's ancestors); true when one consumed it.
   static bool TranslateMessage(const MSG* msg);
 
+  // The window's display scale: layout units to its pixels.
+  const Scale& GetScale() const { return scale_; }
+  // The WM_NCHITTEST answer for a point on the screen: the layout's sizebox
+  // and caption at the window's scale, and the control under the point.
+  LRESULT NonClientHitTest(LPARAM screenPoint);
+
   // The tool tip window, once a control with a tool tip was hovered.
   HWND GetToolTipWindow() const { return toolTip_.GetHWND(); }
 
@@ -128,6 +135,9 @@ class PaintManager final : public ControlHost, private AccessibleSource {
   void OnWheel(WPARAM wParam, LPARAM lParam);
   void OnKey(EventType type, WPARAM wParam);
   void OnTimer(WPARAM id);
+  // The window moved to a display of another scale; suggested is where
+  // Windows proposes to put it.
+  void OnDpiChanged(int dpi, const RECT* suggested);
   void Dispatch(Control* control, Event event);
   Point CursorClientPoint() const;
   // modifier::* flags of the keys held now.
@@ -155,6 +165,7 @@ class PaintManager final : public ControlHost, private AccessibleSource {
   HWND hwnd_ = nullptr;
   SkinSource* skin_ = nullptr;
   WindowSettings settings_;
+  Scale scale_;
   FontSet fonts_;
   PictureCache pictures_;
   std::unique_ptr<Control> root_;

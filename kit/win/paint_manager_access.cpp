@@ -22,10 +22,11 @@ void PaintManager::SetAccessibleName(Control* control, std::wstring name) {
   if (control != nullptr) accessibleNames_[control] = std::move(name);
 }
 
+// In layout units, like the controls' positions it is compared with.
 Rect PaintManager::ClientRect() const {
   RECT client{};
   if (hwnd_ != nullptr) ::GetClientRect(hwnd_, &client);
-  return Rect{client.left, client.top, client.right, client.bottom};
+  return Rect{0, 0, scale_.UnitAt(client.right), scale_.UnitAt(client.bottom)};
 }
 
 bool PaintManager::PreTranslateKey(const MSG& msg) {
@@ -136,7 +137,8 @@ std::vector<AccessibleItem> PaintManager::AccessibleItems() {
 }
 
 RECT PaintManager::ToScreen(const Rect& rect) {
-  RECT rc{rect.left, rect.top, rect.right, rect.bottom};
+  const Rect px = scale_.ToPixels(rect);
+  RECT rc{px.left, px.top, px.right, px.bottom};
   if (hwnd_ != nullptr) ::MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&rc), 2);
   return rc;
 }

@@ -1,8 +1,5 @@
 #include "kit/win/window_impl_base.h"
 
-#include <windowsx.h>
-
-#include "kit/hit_test.h"
 #include "kit/win/gdi_handles.h"
 #include "kit/win/skin_archive.h"
 
@@ -57,13 +54,13 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& handled) {
       m_pm.AttachDialog(std::move(built.root));
     }
   }
-  const Size size = m_pm.Settings().size;
+  const Size size = m_pm.GetScale().ToPixels(m_pm.Settings().size);
   UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
   if (size.cx <= 0 || size.cy <= 0) flags |= SWP_NOSIZE;
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, flags);
   m_pm.AddNotifier(this);
   m_pm.AddMessageFilter(this);
-  m_shadow.Create(m_hWnd, m_pm.Settings().shadow);
+  m_shadow.Create(m_hWnd, ShadowInPixels());
   ::PostMessageW(m_hWnd, ShadowFollowMessage(), 0, 0);
   InitWindow();
   handled = TRUE;
@@ -87,6 +84,13 @@ LRESULT WindowImplBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_GETMINMAXINFO: result = OnGetMinMaxInfo(message, wParam, lParam, handled); break;
     case WM_SIZE: result = OnSize(message, wParam, lParam, handled); break;
     case WM_SYSCOMMAND: result = OnSysCommand(message, wParam, lParam, handled); break;
+    case WM_DPICHANGED:
+      // The manager takes the new scale and moves the window; the shadow is
+      // drawn anew at its new width.
+      m_pm.MessageHandler(message, wParam, lParam, result);
+      m_shadow.Destroy();
+      m_shadow.Create(m_hWnd, ShadowInPixels());
+      break;
     case WM_WINDOWPOSCHANGED:
     case WM_SHOWWINDOW:
       handled = FALSE;
@@ -130,21 +134,18 @@ LRESULT WindowImplBase::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
   return 0;
 }
 
+ShadowSettings WindowImplBase::ShadowInPixels() const {
+  ShadowSettings shadow = m_pm.Settings().shadow;
+  shadow.size = m_pm.GetScale().ToPixels(shadow.size);
+  return shadow;
+}
+
 void WindowImplBase::OnFinalMessage(HWND) {
   m_pm.RemoveNotifier(this);
   m_pm.RemoveMessageFilter(this);
 }
 
-LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&) {
-  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  ::ScreenToClient(m_hWnd, &pt);
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  const WindowSettings& s = m_pm.Settings();
-  const Point at{pt.x, pt.y};
-  return NonClientHit(Rect{client.left, client.top, client.right, client.bottom}, s.sizebox, s.caption, at,
-                      ::IsZoomed(m_hWnd) != FALSE, m_pm.FindControl(at));
-}
+LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&) { return m_pm.NonClientHitTest(lParam); }
 
 LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
   MONITORINFO info{};
@@ -153,10 +154,11 @@ LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& handl
   auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
   mmi->ptMaxPosition = POINT{info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
   mmi->ptMaxSize = POINT{info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top};
-  const Size min = m_pm.Settings().mininfo;
+  const Scale& scale = m_pm.GetScale();
+  const Size min = scale.ToPixels(m_pm.Settings().mininfo);
   if (min.cx > 0) mmi->ptMinTrackSize.x = min.cx;
   if (min.cy > 0) mmi->ptMinTrackSize.y = min.cy;
-  const Size max = m_pm.Settings().maxinfo;
+  const Size max = scale.ToPixels(m_pm.Settings().maxinfo);
   if (max.cx > 0) mmi->ptMaxTrackSize.x = max.cx;
   if (max.cy > 0) mmi->ptMaxTrackSize.y = max.cy;
   handled = TRUE;
@@ -164,7 +166,7 @@ LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& handl
 }
 
 LRESULT WindowImplBase::OnSize(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
-  const Size round = m_pm.Settings().roundcorner;
+  const Size round = m_pm.GetScale().ToPixels(m_pm.Settings().roundcorner);
   if (wParam != SIZE_MINIMIZED) kit::SetRoundCornerRegion(m_hWnd, round.cx, round.cy);
   handled = FALSE;
   return 0;

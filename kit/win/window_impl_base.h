@@ -78,6 +78,8 @@ class WindowImplBase : public CWindowWnd,
     std::function<void(const Notification&)> handler;
   };
   std::unique_ptr<SkinSource> OpenSkin();
+  // The layout's shadow at the window's scale.
+  ShadowSettings ShadowInPixels() const;
 
   std::unique_ptr<SkinSource> m_skin;
   ShadowWindow m_shadow;

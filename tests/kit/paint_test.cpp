@@ -145,8 +145,9 @@ TEST(Scale, UnitsToPixelsAndBack) {
   }
   EXPECT_EQ(Scale(125).ToUnits(488), 390);
   EXPECT_EQ(Scale(150).ToPixels(Rect{0, 0, 390, 200}), (Rect{0, 0, 585, 300}));
-  // Today every display is drawn at 100 %.
-  for (int dpi : {96, 120, 144, 192}) EXPECT_EQ(ScaleForDpi(dpi).Percent(), 100) << dpi;
+  // 96 DPI is 100 %, the rest in proportion.
+  const int dpis[][2] = {{96, 100}, {120, 125}, {144, 150}, {168, 175}, {192, 200}, {288, 300}, {110, 115}, {0, 100}};
+  for (const auto& d : dpis) EXPECT_EQ(ScaleForDpi(d[0]).Percent(), d[1]) << d[0];
 }
 
 }  // namespace

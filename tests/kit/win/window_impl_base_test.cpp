@@ -147,6 +147,90 @@ TEST_F(WindowImplBaseTest, TakesTheLayoutsSizeShapeAndShadow) {
   for (HWND strip : strips()) EXPECT_FALSE(::IsWindowVisible(strip));
 }
 
+// Moved to a display of 150 %: the window takes the rectangle Windows
+// proposes and draws, hits and casts its shadow at the new scale, while the
+// layout keeps its units.
+TEST_F(WindowImplBaseTest, MovesToADisplayOfAnotherScale) {
+  PaintManager& pm = window_.GetPaintManager();
+  const Rect goUnits = Find(L"go")->GetPos();
+  RECT rc{};
+  ::GetWindowRect(hwnd_, &rc);
+  RECT suggested{rc.left, rc.top, rc.left + 600, rc.top + 390};
+  ::SendMessageW(hwnd_, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  Pump(100);
+  EXPECT_EQ(pm.GetScale().Percent(), 150);
+  ::GetWindowRect(hwnd_, &rc);
+  EXPECT_EQ(rc.right - rc.left, 600);
+  EXPECT_EQ(rc.bottom - rc.top, 390);
+  pm.UpdateLayout();
+  EXPECT_EQ(pm.GetRoot()->GetPos(), (Rect{0, 0, 400, 260}));
+  EXPECT_EQ(Find(L"go")->GetPos(), goUnits);
+
+  // The caption is 40 units: 60 pixels. Over the title label it drags, below it the window is client area.
+  auto hit = [&](int x, int y) {
+    return ::SendMessageW(hwnd_, WM_NCHITTEST, 0, MAKELPARAM(rc.left + x, rc.top + y));
+  };
+  EXPECT_EQ(hit(45, 55), HTCAPTION);
+  EXPECT_EQ(hit(45, 65), HTCLIENT);
+
+  // The round corners (6 units) and the shadow (4 units) grow with the window.
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(::GetWindowRgn(hwnd_, region), ERROR);
+  // The corner's cut-off pixels: a 9 x 9 corner cuts 5 of them, the 6 x 6 one of 100 % only 3.
+  int cut = 0;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) cut += !::PtInRegion(region, x, y);
+  EXPECT_GT(cut, 3) << "the corner keeps its 100 % size";
+  EXPECT_TRUE(::PtInRegion(region, 599 - 4, 389 - 4));
+  ::DeleteObject(region);
+  RECT all{};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND w, LPARAM out) {
+        wchar_t cls[32] = {};
+        ::GetClassNameW(w, cls, 32);
+        RECT r{};
+        if (std::wstring(cls) == L"kit.ShadowWindow" && ::GetWindowRect(w, &r))
+          ::UnionRect(reinterpret_cast<RECT*>(out), reinterpret_cast<RECT*>(out), &r);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&all));
+  EXPECT_EQ(all.left, rc.left - 6);
+  EXPECT_EQ(all.bottom, rc.bottom + 6);
+
+  // The edit opened now types in the font of the new scale: 14 units, 21 pixels.
+  const Rect path = pm.GetScale().ToPixels(Find(L"path")->GetPos());
+  const LPARAM inPath = MAKELPARAM((path.left + path.right) / 2, (path.top + path.bottom) / 2);
+  ::PostMessageW(hwnd_, WM_LBUTTONDOWN, MK_LBUTTON, inPath);
+  ::PostMessageW(hwnd_, WM_LBUTTONUP, 0, inPath);
+  Pump(100);
+  const HWND edit = ::GetFocus();
+  ASSERT_NE(edit, hwnd_);
+  LOGFONTW font{};
+  ASSERT_NE(::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0)), sizeof(font), &font), 0);
+  EXPECT_EQ(font.lfHeight, -21);
+  RECT shown{};
+  ::GetWindowRect(edit, &shown);
+  ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&shown), 2);
+  EXPECT_GE(shown.left, path.left);
+  EXPECT_LE(shown.right, path.right);
+
+  // A click on the button's pixels reaches the button.
+  const Rect go = pm.GetScale().ToPixels(goUnits);
+  const LPARAM at = MAKELPARAM((go.left + go.right) / 2, (go.top + go.bottom) / 2);
+  ::PostMessageW(hwnd_, WM_MOUSEMOVE, 0, at);
+  ::PostMessageW(hwnd_, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageW(hwnd_, WM_LBUTTONUP, 0, at);
+  Pump(100);
+  ASSERT_FALSE(window_.seen.empty());
+  EXPECT_EQ(window_.seen.back(), L"click go");
+
+  const char* dir = std::getenv("LANQI_BINARY_DIR");
+  ASSERT_NE(dir, nullptr);
+  const std::string picture = std::string("Z:") + dir + "/tests/kit/win/kit_window_150.png";
+  EXPECT_TRUE(SaveWindowPng(hwnd_, std::wstring(picture.begin(), picture.end())));
+}
+
 TEST_F(WindowImplBaseTest, PaintsWithoutErasing) {
   EXPECT_EQ(::SendMessageW(hwnd_, WM_ERASEBKGND, reinterpret_cast<WPARAM>(::GetDC(hwnd_)), 0), 1);
 }

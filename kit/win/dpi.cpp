@@ -1,0 +1,29 @@
+#include "kit/win/dpi.h"
+
+namespace kit {
+namespace {
+
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+
+int SystemDpi() {
+  const HDC screen = ::GetDC(nullptr);
+  if (screen == nullptr) return 96;
+  const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+  ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+int WindowDpi(HWND hwnd) {
+  // Looked up at run time: Windows 7 and 8 do not have it.
+  static const auto forWindow = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (forWindow != nullptr && hwnd != nullptr) {
+    const UINT dpi = forWindow(hwnd);
+    if (dpi > 0) return static_cast<int>(dpi);
+  }
+  return SystemDpi();
+}
+
+}  // namespace kit
