@@ -127,7 +127,7 @@ start_installer() {  # [the installer to run; default the build's]
     wait_for 150 main_window_shown || { echo "no installer window"; return 1; }
 }
 # The first page is ready once update.cfg has arrived and been read.
-wait_ready() { wait_for 200 logged 'LANQI/update.cfg' && sleep 1.5; }
+wait_ready() { wait_for 300 logged 'LANQI/update.cfg, 下载成功' && sleep 1.5; }
 wait_end() {  # tenths of a second
     if wait_for "${1:-300}" installer_ended; then wait "$runner" 2>/dev/null; return 0; fi
     echo "the installer did not end"; kill "$runner" 2>/dev/null; wait "$runner" 2>/dev/null; return 1

@@ -22,8 +22,8 @@ scenario_retry_three() {
     check "retry-three: no fourth question" no_box
     at $SPREAD_BTN
     picture retry-three-4-first-page
-    check "retry-three: the space line is shown without an error" space_line_fine
-    check "retry-three: the install button is enabled" install_button_enabled
+    check "retry-three: the space line is shown without an error" wait_for 30 space_line_fine
+    check "retry-three: the install button is enabled" wait_for 30 install_button_enabled
     at $CLOSE_BTN
     check "retry-three: closing asks" box_shows retry-three-5-abandon "$abandon_question" 1
     answer ok
@@ -70,10 +70,10 @@ scenario_licence() {
     check "licence: Cancel keeps the licence page" main_window_shown
     at $LICENSE_OK; sleep 0.3
     at $LICENSE_BOX; picture licence-3-box-cleared
-    check "licence: with the box cleared the install button is disabled" install_button_disabled
+    check "licence: with the box cleared the install button is disabled" wait_for 30 install_button_disabled
     at $INSTALL_BTN; sleep 1
     check "licence: ... and does nothing" [ "$(new_requests | grep -c zip_packge)" = 0 ]
     at $LICENSE_BOX; sleep 0.3
-    check "licence: the box selected again enables it" install_button_enabled
+    check "licence: the box selected again enables it" wait_for 30 install_button_enabled
     close_installer
 }

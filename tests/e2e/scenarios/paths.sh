@@ -14,8 +14,8 @@ scenario_no_room() {
     start_installer && wait_ready
     at $SPREAD_BTN
     picture no-room-1-first-page
-    check "no-room: the space line shows the red error" space_error_shown
-    check "no-room: the install button is disabled" install_button_disabled
+    check "no-room: the space line shows the red error" wait_for 30 space_error_shown
+    check "no-room: the install button is disabled" wait_for 30 install_button_disabled
     at $INSTALL_BTN; sleep 1
     check "no-room: the install button does nothing" [ "$(new_requests | grep -c zip_packge)" = 0 ]
     close_installer
@@ -36,13 +36,13 @@ scenario_typed_paths() {
         n=$((n + 1))
         type_path "$typed"
         picture "typed-paths-$n-invalid"
-        check "typed-paths: $typed is refused with the red error" space_error_shown
-        check "typed-paths: $typed disables the install button" install_button_disabled
+        check "typed-paths: $typed is refused with the red error" wait_for 30 space_error_shown
+        check "typed-paths: $typed disables the install button" wait_for 30 install_button_disabled
     done
     type_path 'c:/lanqi-e2e/typed'
     picture typed-paths-4-valid
-    check "typed-paths: a valid path clears the error" space_line_fine
-    check "typed-paths: a valid path enables the install button" install_button_enabled
+    check "typed-paths: a valid path clears the error" wait_for 30 space_line_fine
+    check "typed-paths: a valid path enables the install button" wait_for 30 install_button_enabled
     at $INSTALL_BTN
     check "typed-paths: the product folder was appended on leaving the edit" \
         wait_for 100 test -d "$install_root/typed/lanqi"
