@@ -15,18 +15,24 @@ wine_cmd() { "$wine_run" "$@" 2>/dev/null | iconv -f GBK -t UTF-8 -c | tr -d '\r
 drive_c="$WINEPREFIX/drive_c"
 roaming=$(ls -d "$drive_c"/users/*/AppData/Roaming 2>/dev/null | grep -v Public | head -n1)
 update_dir="$roaming/LanQi_lite/update"
-# Where a 32-bit installer's entry lands on 64-bit Windows; the 64-bit test
-# build writes it there itself.
-uninstall_key='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\{4C2E91B7-6A0D-4F58-B3E1-9D7A05C62F13}'
+# The installer writes its entry under Wow6432Node when that key exists (a
+# 32-bit installer on 64-bit Windows), else under the plain key.
+uninstall_keys=('HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\{4C2E91B7-6A0D-4F58-B3E1-9D7A05C62F13}'
+                'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\{4C2E91B7-6A0D-4F58-B3E1-9D7A05C62F13}')
 install_root="$drive_c/lanqi-e2e"
 install_win='C:\lanqi-e2e'
 # What the installer proposes on a clean prefix: Program Files + "\lanqi".
-default_dir() { ls -d "$drive_c/Program Files/lanqi" 2>/dev/null || echo "$drive_c/Program Files/lanqi"; }
+default_dir() { echo "$drive_c/Program Files/lanqi"; }
 
-uninstall_entry() { no_uninstall_entry || wine_cmd reg query "$uninstall_key"; }
+uninstall_entry() {
+    local key
+    for key in "${uninstall_keys[@]}"; do
+        "$wine_run" reg query "$key" >/dev/null 2>&1 && { wine_cmd reg query "$key"; return; }
+    done
+}
 uninstall_entry_holds() { local text; text=$(uninstall_entry); grep -qi -- "$1" <<<"$text"; }
 uninstall_entry_has() { local text; text=$(uninstall_entry); grep -qiF -- "$1" <<<"$text"; }
-no_uninstall_entry() { ! "$wine_run" reg query "$uninstall_key" >/dev/null 2>&1; }
+no_uninstall_entry() { [ -z "$(uninstall_entry)" ]; }
 # Every shortcut named like the client or its uninstaller, wherever it is.
 shortcuts() { find "$drive_c" \( -name '澜启股票.lnk' -o -name '卸载.lnk' \) 2>/dev/null | sort; }
 has_shortcut() { local list; list=$(shortcuts); grep -q -- "$1" <<<"$list"; }
@@ -51,11 +57,13 @@ ends_client() {  # ends every sample client the installer started
         "$wine_run" taskkill /f /pid "$(sed -n 's/^pid=//p' "$f" | tr -d '\r')" >/dev/null 2>&1
     done
 }
-# The prefix is shared with the other Windows tests: no installation stays.
+# The prefix is shared with the other Windows tests: no installation stays,
+# and no installer left by a failed scenario goes on writing into it.
 reset_machine() {
+    "$wine_run" taskkill /f /im "$(basename "$setup")" >/dev/null 2>&1
     ends_client
-    "$wine_run" reg delete "$uninstall_key" /f >/dev/null 2>&1
-    "$wine_run" reg delete "${uninstall_key/\\Wow6432Node/}" /f >/dev/null 2>&1
+    local key
+    for key in "${uninstall_keys[@]}"; do "$wine_run" reg delete "$key" /f >/dev/null 2>&1; done
     shortcuts | while read -r f; do rm -f "$f"; done
     find "$drive_c" -type d -name '澜启股票' -path '*Start Menu*' -exec rm -rf {} + 2>/dev/null
     rm -rf "$install_root" "$(default_dir)" "$update_dir"
@@ -124,7 +132,9 @@ start_installer() {  # [the installer to run; default the build's]
     mark_log; mark_reports; mark_requests
     "$wine_run" "${1:-$setup}" > "$work/installer.out" 2>&1 &
     runner=$!
-    wait_for 150 main_window_shown || { echo "no installer window"; return 1; }
+    wait_for 300 main_window_shown && return 0
+    echo "no installer window; its output:"; tail -n 20 "$work/installer.out"
+    return 1
 }
 # The first page is ready once update.cfg has arrived and been read.
 wait_ready() { wait_for 300 logged 'LANQI/update.cfg, 下载成功' && sleep 1.5; }
