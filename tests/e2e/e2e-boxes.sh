@@ -38,7 +38,9 @@ make_box_references() {  # text buttons [text buttons...]
 
 # Whether the open box shows TEXT (with BUTTONS); keeps its picture as NAME.
 box_shows() {  # name text [buttons]
-    wait_for 100 has_box || return 1
+    # A failed fetch tries three transports first: on a new prefix that can
+    # take a while.
+    wait_for 300 has_box || return 1
     sleep 0.4
     local seen="$pictures/$1.png"
     picture "$1"

@@ -130,10 +130,18 @@ report_events_match() {
 runner=""
 start_installer() {  # [the installer to run; default the build's]
     mark_log; mark_reports; mark_requests
-    "$wine_run" "${1:-$setup}" > "$work/installer.out" 2>&1 &
-    runner=$!
-    wait_for 300 main_window_shown && return 0
-    echo "no installer window; its output:"; tail -n 20 "$work/installer.out"
+    local attempt
+    for attempt in 1 2; do
+        "$wine_run" "${1:-$setup}" > "$work/installer.out" 2>&1 &
+        runner=$!
+        wait_for 300 main_window_shown && return 0
+        # Seen rarely on a loaded machine: the process ends or stays without
+        # a window. Say so, and start it once more.
+        echo "no installer window (attempt $attempt; running: $(kill -0 "$runner" 2>/dev/null && echo yes || echo no)); its output:"
+        tail -n 20 "$work/installer.out"
+        kill "$runner" 2>/dev/null; wait "$runner" 2>/dev/null
+        "$wine_run" taskkill /f /im "$(basename "${1:-$setup}")" >/dev/null 2>&1
+    done
     return 1
 }
 # The first page is ready once update.cfg has arrived and been read.
