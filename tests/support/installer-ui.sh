@@ -1,5 +1,5 @@
 # Sourced by the scripts that drive the installer on an X display by real
-# input (tests/app/installer-input-test, scripts/demo): finding its windows,
+# input (tests/e2e/run-e2e, scripts/demo): finding its windows,
 # clicking at the layout's points, answering its message boxes, taking
 # pictures, and starting the local download and report server.
 # The caller sets: pictures (folder for picture), runner (the installer's pid).

@@ -1,0 +1,219 @@
+# Sourced by tests/e2e/run-e2e: the prefix, the server's docroot, the log, the
+# reports and the checks that the scenarios share. Needs the variables that
+# run-e2e sets (wine_run, setup, fixtures, work, state, pictures, docroot).
+
+failures=0
+check() {  # description, condition...
+    local what="$1"; shift
+    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+not() { ! "$@"; }
+# A console program's output (code page 936 in the tests' locale) as UTF-8.
+wine_cmd() { "$wine_run" "$@" 2>/dev/null | iconv -f GBK -t UTF-8 -c | tr -d '\r'; }
+
+# --- the prefix ------------------------------------------------------------
+drive_c="$WINEPREFIX/drive_c"
+roaming=$(ls -d "$drive_c"/users/*/AppData/Roaming 2>/dev/null | grep -v Public | head -n1)
+update_dir="$roaming/LanQi_lite/update"
+# The installer writes its entry under Wow6432Node when that key exists (a
+# 32-bit installer on 64-bit Windows), else under the plain key.
+uninstall_keys=('HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\{4C2E91B7-6A0D-4F58-B3E1-9D7A05C62F13}'
+                'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\{4C2E91B7-6A0D-4F58-B3E1-9D7A05C62F13}')
+install_root="$drive_c/lanqi-e2e"
+install_win='C:\lanqi-e2e'
+# What the installer proposes on a clean prefix: Program Files + "\lanqi".
+default_dir() { echo "$drive_c/Program Files/lanqi"; }
+
+uninstall_entry() {
+    local key
+    for key in "${uninstall_keys[@]}"; do
+        "$wine_run" reg query "$key" >/dev/null 2>&1 && { wine_cmd reg query "$key"; return; }
+    done
+}
+uninstall_entry_holds() { local text; text=$(uninstall_entry); grep -qi -- "$1" <<<"$text"; }
+uninstall_entry_has() { local text; text=$(uninstall_entry); grep -qiF -- "$1" <<<"$text"; }
+no_uninstall_entry() { [ -z "$(uninstall_entry)" ]; }
+# Every shortcut named like the client or its uninstaller, wherever it is.
+shortcuts() { find "$drive_c" \( -name '澜启股票.lnk' -o -name '卸载.lnk' \) 2>/dev/null | sort; }
+has_shortcut() { local list; list=$(shortcuts); grep -q -- "$1" <<<"$list"; }
+# INI files written by the profile functions: UTF-16 with a mark, else code page 936.
+ini_text() {
+    if [ "$(head -c2 "$1" 2>/dev/null | od -An -tx1 | tr -d ' ')" = fffe ]; then iconv -f UTF-16 -t UTF-8 "$1"
+    else iconv -f GBK -t UTF-8 -c "$1"; fi 2>/dev/null | tr -d '\r'
+}
+ini_holds() { local text; text=$(ini_text "$1"); grep -qx -- "$2" <<<"$text"; }
+
+# The Windows version Wine reports to the installer alone (its AppDefaults),
+# so that tests running beside it keep theirs.
+version_key="HKCU\\Software\\Wine\\AppDefaults\\$(basename "$setup")"
+set_windows_version() {  # win7 | win10
+    "$wine_run" reg add "$version_key" /v Version /d "$1" /f >/dev/null 2>&1
+}
+reset_windows_version() { "$wine_run" reg delete "$version_key" /f >/dev/null 2>&1; }
+
+ends_client() {  # ends every sample client the installer started
+    local f
+    find "$install_root" "$(default_dir)" -name 'lanqi.exe.*.run' 2>/dev/null | while read -r f; do
+        "$wine_run" taskkill /f /pid "$(sed -n 's/^pid=//p' "$f" | tr -d '\r')" >/dev/null 2>&1
+    done
+}
+# The prefix is shared with the other Windows tests: no installation stays,
+# and no installer left by a failed scenario goes on writing into it.
+reset_machine() {
+    "$wine_run" taskkill /f /im "$(basename "$setup")" >/dev/null 2>&1
+    ends_client
+    local key
+    for key in "${uninstall_keys[@]}"; do "$wine_run" reg delete "$key" /f >/dev/null 2>&1; done
+    shortcuts | while read -r f; do rm -f "$f"; done
+    find "$drive_c" -type d -name '澜启股票' -path '*Start Menu*' -exec rm -rf {} + 2>/dev/null
+    rm -rf "$install_root" "$(default_dir)" "$update_dir"
+}
+
+# --- the server's docroot: LANQI is switched between package variants ------
+# Made once per run with make-sample-package; "slow" serves the good package's
+# update.cfg with the package name pointing at the server's dripping path.
+make_package() {  # name, make-sample-package options...
+    local name="$1"; shift
+    "$LANQI_SOURCE_DIR/tests/support/make-sample-package" --fixtures "$fixtures" --out "$work/pkg-$name" "$@" >/dev/null
+}
+make_slow_package() {
+    mkdir -p "$work/pkg-slow/LANQI"
+    python3 - "$work/pkg-good/LANQI/update.cfg" "$work/pkg-slow/LANQI/update.cfg" <<'PY'
+import re, sys
+text = open(sys.argv[1], "rb").read().decode("utf-16")
+text = re.sub(r"zip_packge=.*", "zip_packge=../../drip/40000000/65536/100", text)
+open(sys.argv[2], "wb").write(text.encode("utf-16"))
+PY
+}
+use_package() {  # variant | none
+    rm -rf "$docroot/LANQI"
+    [ "$1" = none ] || cp -r "$work/pkg-$1/LANQI" "$docroot/LANQI"
+}
+package_size() { stat -c %s "$work/pkg-$1/LANQI/zip_packge/lanqi_full_100.zip"; }
+refuse_connections() { echo "$1" > "$state/refuse"; }  # the next N connections are reset
+requests_mark=0
+mark_requests() { requests_mark=$(wc -l < "$state/requests.log"); }
+new_requests() { tail -n +"$((requests_mark + 1))" "$state/requests.log"; }
+
+# --- the log: only the lines of the scenario that runs ----------------------
+log_file() { ls -t "$roaming"/LanQi_lite/logs/misc/install_*.log 2>/dev/null | head -n1; }
+log_mark=0
+mark_log() { local f; f=$(log_file); log_mark=$([ -n "$f" ] && wc -l < "$f" || echo 0); }
+new_log() { local f; f=$(log_file); [ -n "$f" ] && tail -n +"$((log_mark + 1))" "$f" | iconv -f GBK -t UTF-8 -c; }
+# Read whole first: grep -q ending a pipe early would fail it under pipefail.
+logged() { local text; text=$(new_log); grep -qF -- "$1" <<<"$text"; }
+not_logged() { ! logged "$1"; }
+
+# --- the reports: decoded by the server into STATE/reports/SEQ.json ---------
+report_mark=0
+mark_reports() { report_mark=$(ls "$state/reports"/*.json 2>/dev/null | wc -l); }
+new_report_file() { ls -tr "$state/reports"/*.json 2>/dev/null | tail -n +"$((report_mark + 1))" | head -n1; }
+report_arrived() { [ -n "$(new_report_file)" ]; }
+# The event codes of this scenario's report, in order, one line; a code the
+# report counts N times is written N times.
+report_events() {
+    local f; f=$(new_report_file)
+    [ -n "$f" ] && jq -r '[.events[] | . as $e | range($e.times) | $e.code] | join(" ")' "$f"
+}
+report_measure() { local f; f=$(new_report_file); [ -n "$f" ] && jq -r --arg c "$1" '.measures[$c] // empty' "$f"; }
+report_events_are() {
+    local events; events=$(report_events)
+    [ "$events" = "$1" ] || { echo "   the report's events: ${events:-(none)}"; return 1; }
+}
+report_without_failure() { wait_report && report_events_are 9214; }
+report_events_match() {
+    local events; events=$(report_events)
+    [[ "$events" =~ ^$1$ ]] || { echo "   the report's events: ${events:-(none)}"; return 1; }
+}
+
+# The main window as a screen reader reads it: lines "id | role | states |
+# name | value | x,y wxh" (tests/support/accessible_reader.h).
+reading() { "$wine_run" "$LANQI_BINARY_DIR/tests/support/accessible-dump.exe" '澜启股票安装程序' 2>/dev/null | tr -d '\r'; }
+reads() { local text; text=$(reading); grep -qF -- "$1" <<<"$text"; }
+reads_pattern() { local text; text=$(reading); grep -Eq -- "$1" <<<"$text"; }
+not_read() { local text; text=$(reading); ! grep -qF -- "$1" <<<"$text"; }
+
+# --- the installer ------------------------------------------------------------
+runner=""
+start_installer() {  # [the installer to run; default the build's]
+    mark_log; mark_reports; mark_requests
+    local attempt
+    for attempt in 1 2; do
+        "$wine_run" "${1:-$setup}" > "$work/installer.out" 2>&1 &
+        runner=$!
+        wait_for 300 main_window_shown && return 0
+        # Seen rarely on a loaded machine: the process ends or stays without
+        # a window. Say so, and start it once more.
+        echo "no installer window (attempt $attempt; running: $(kill -0 "$runner" 2>/dev/null && echo yes || echo no)); its output:"
+        tail -n 20 "$work/installer.out"
+        kill "$runner" 2>/dev/null; wait "$runner" 2>/dev/null
+        "$wine_run" taskkill /f /im "$(basename "${1:-$setup}")" >/dev/null 2>&1
+    done
+    return 1
+}
+# The first page is ready once update.cfg has arrived and been read.
+wait_ready() { wait_for 300 logged 'LANQI/update.cfg, 下载成功' && sleep 1.5; }
+wait_end() {  # tenths of a second
+    if wait_for "${1:-300}" installer_ended; then wait "$runner" 2>/dev/null; return 0; fi
+    echo "the installer did not end"; kill "$runner" 2>/dev/null; wait "$runner" 2>/dev/null; return 1
+}
+# The report is sent after the window has gone; the process ends after it.
+wait_report() { wait_for 100 report_arrived; }
+type_path() {  # text
+    at $PATH_EDIT; sleep 0.3
+    xdotool key ctrl+a; xdotool type --delay 15 "$1"; sleep 0.3
+    at $BANNER; sleep 0.3
+}
+close_installer() {  # on the first page: close, confirm
+    at $CLOSE_BTN; answer ok; wait_end 100
+}
+# A whole installation with the default options into DIR (Windows path; empty:
+# the proposed directory), waiting for the end.
+install_with_defaults() {  # [windows dir]
+    start_installer && wait_ready || return 1
+    if [ -n "${1:-}" ]; then at $SPREAD_BTN; type_path "$1"; fi
+    at $INSTALL_BTN
+    wait_end 600
+}
+client_run_file() { ls "$1"/bin/lanqi.exe.*.run 2>/dev/null | head -n1; }
+client_started() { [ -n "$(client_run_file "$1")" ]; }
+client_started_with() {  # dir, "-f" | directory suffix
+    local f; f=$(client_run_file "$1"); [ -n "$f" ] || return 1
+    local text; text=$(tr -d '\r' < "$f")
+    case "$2" in
+        -f) grep -q '^command_line=.* -f$' <<<"$text" ;;
+        *) grep -qi "^current_directory=.*$2\$" <<<"$text" ;;
+    esac
+}
+
+# --- what the window shows -----------------------------------------------------
+# Colour of a point of the main window (layout coordinates) as "rrggbb".
+pixel() {
+    local g; g=$(geometry "$(main_window)"); [ -n "$g" ] || return 1
+    set -- "$1" "$2" $g
+    import -window root -crop "1x1+$(($3 + $1))+$(($4 + $2))" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr 'A-F' 'a-f' | head -n1
+}
+# Whether a rectangle of the main window holds text of a colour: "grey"
+# (#999999, smoothed towards the background) or "red" (#FF0000).
+area_has_text() {  # x y w h grey|red
+    local g; g=$(geometry "$(main_window)"); [ -n "$g" ] || return 1
+    set -- "$@" $g
+    import -window root -crop "$3x$4+$(($6 + $1))+$(($7 + $2))" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' |
+        awk -v kind="$5" '
+            kind == "grey" && $1 == $2 && $2 == $3 && $1 < 200 { found = 1 }
+            kind == "red" && $1 > 200 && $2 < 90 && $3 < 90 { found = 1 }
+            END { exit !found }'
+}
+# The install button's picture state (icon/install.png: orange normal, hot and
+# pushed, grey disabled), read at a point inside the button.
+install_button_colour() { pixel 190 285; }
+install_button_enabled() { case "$(install_button_colour)" in ef7f21|ff8d30|e37820) return 0 ;; esac; return 1; }
+install_button_disabled() { [ "$(install_button_colour)" = c8c8c8 ]; }
+# The space line of the expanded first page: grey text (diskText, #999999)
+# and the red error (diskTextError, #FF0000) after it.
+SPACE_LINE="20 448 510 25"
+space_line_shown() { area_has_text $SPACE_LINE grey; }
+space_error_shown() { area_has_text $SPACE_LINE red; }
+space_line_fine() { space_line_shown && ! space_error_shown; }

@@ -1,0 +1,87 @@
+# Broken packages and a running client (scenarios.table, group package).
+
+extraction_failed="主程序文件释放失败,请确认后重试！"
+client_question="软件正在运行，是否强制关闭？"
+
+prepare_packages() {
+    local variant
+    for variant in corrupt no-client no-name; do make_package "$variant" --variant "$variant" --filler-mib 1 || return 1; done
+    make_box_references "$extraction_failed" 0 "服务器配置异常！" 0 "$client_question" 1
+}
+
+extraction_failure() {  # variant
+    local v="$1"
+    use_package "$v"
+    start_installer && wait_ready
+    at $SPREAD_BTN; type_path "$install_win\\$v"
+    at $INSTALL_BTN
+    check "$v: the message" box_shows "$v-1-message" "$extraction_failed" 0
+    answer ok-alone
+    check "$v: the installer closes" wait_end 100
+    local dir="$install_root/$v/lanqi"
+    check "$v: the archive is deleted" [ ! -e "$dir/QVBETA_PACKGE.zip" ]
+    check "$v: no uninstall entry" no_uninstall_entry
+    check "$v: no shortcut" [ -z "$(shortcuts)" ]
+    check "$v: the failure is logged" logged 'UnZipSomeFileEX fail, errCode='
+    check "$v: the client is not started" not client_started "$dir"
+    check "$v: the report arrived" wait_report
+    check "$v: the report carries one extraction code" report_events_match '[0-9]+'
+    check "$v: ... not the success code" bash -c '[ "$1" != 9214 ]' _ "$(report_events)"
+}
+
+scenario_corrupt() { extraction_failure corrupt; }
+
+scenario_no_client() {
+    extraction_failure no-client
+    check "no-client: the missing client is logged" logged 'bin\lanqi.exe missing'
+}
+
+scenario_no_name() {
+    use_package no-name
+    start_installer && wait_ready
+    at $SPREAD_BTN; type_path "$install_win\\no-name"
+    at $INSTALL_BTN
+    check "no-name: the message" box_shows no-name-1-message "服务器配置异常！" 0
+    answer ok-alone
+    check "no-name: the installer closes" wait_end 100
+    check "no-name: no package was asked for" [ "$(new_requests | grep -c zip_packge)" = 0 ]
+    check "no-name: no uninstall entry" no_uninstall_entry
+    check "no-name: the report arrived without failure events" report_without_failure
+}
+
+# Starts the sample client from a folder of its own; it holds the client mutex.
+client=""
+start_running_client() {
+    mkdir -p "$install_root/running"
+    cp "$fixtures/lanqi_client_title.exe" "$install_root/running/lanqi.exe"
+    "$wine_run" "$install_root/running/lanqi.exe" > /dev/null 2>&1 &
+    client=$!
+    wait_for 100 bash -c "ls '$install_root'/running/lanqi.exe.*.run >/dev/null 2>&1"
+}
+
+scenario_client_running_cancel() {
+    use_package good
+    start_running_client
+    start_installer && wait_ready
+    at $INSTALL_BTN
+    check "client-running-cancel: the question" box_shows client-running-cancel-1-question "$client_question" 1
+    answer cancel
+    check "client-running-cancel: Cancel ends the installer" wait_end 100
+    check "client-running-cancel: the client keeps running" kill -0 "$client"
+    check "client-running-cancel: nothing was installed" [ ! -e "$(default_dir)" ]
+    kill "$client" 2>/dev/null; wait "$client" 2>/dev/null
+}
+
+scenario_client_running_kill() {
+    use_package good
+    start_running_client
+    start_installer && wait_ready
+    at $INSTALL_BTN
+    check "client-running-kill: the question" box_shows client-running-kill-1-question "$client_question" 1
+    answer ok
+    check "client-running-kill: OK terminates the client" wait_for 100 bash -c "! kill -0 $client 2>/dev/null"
+    wait "$client" 2>/dev/null
+    check "client-running-kill: the installation goes on to the end" wait_end 600
+    check "client-running-kill: the client is installed and started" wait_for 50 client_started "$(default_dir)"
+    check "client-running-kill: the report carries no failure" report_without_failure
+}

@@ -1,0 +1,65 @@
+# The install directory on the first page (scenarios.table, group paths).
+
+# The directory is blocked by a file of its name: ERROR_ALREADY_EXISTS.
+dir_error="无法创建目标目录，权限不足！（错误代码：183）"
+
+prepare_packages() {
+    make_package no-room --filler-mib 1 --app-size 99999999 || return 1
+    make_slow_package
+    make_box_references "确认放弃安装吗？" 1 "$dir_error" 0
+}
+
+scenario_no_room() {
+    use_package no-room
+    start_installer && wait_ready
+    at $SPREAD_BTN
+    picture no-room-1-first-page
+    check "no-room: the space line shows the red error" wait_for 30 space_error_shown
+    check "no-room: the install button is disabled" wait_for 30 install_button_disabled
+    at $INSTALL_BTN; sleep 1
+    check "no-room: the install button does nothing" [ "$(new_requests | grep -c zip_packge)" = 0 ]
+    close_installer
+}
+
+# Typed paths, each followed by the button's state and the error line.
+typed_invalid=(
+    'C:\a<b'            # a forbidden character
+    'C:\a\\b'          # two backslashes in a row
+    'Q:\games'          # no such fixed drive
+)
+scenario_typed_paths() {
+    use_package slow
+    start_installer && wait_ready
+    at $SPREAD_BTN
+    local typed n=0
+    for typed in "${typed_invalid[@]}"; do
+        n=$((n + 1))
+        type_path "$typed"
+        picture "typed-paths-$n-invalid"
+        check "typed-paths: $typed is refused with the red error" wait_for 30 space_error_shown
+        check "typed-paths: $typed disables the install button" wait_for 30 install_button_disabled
+    done
+    type_path 'c:/lanqi-e2e/typed'
+    picture typed-paths-4-valid
+    check "typed-paths: a valid path clears the error" wait_for 30 space_line_fine
+    check "typed-paths: a valid path enables the install button" wait_for 30 install_button_enabled
+    at $INSTALL_BTN
+    check "typed-paths: the product folder was appended on leaving the edit" \
+        wait_for 100 test -d "$install_root/typed/lanqi"
+    xdotool key alt+F4
+    answer ok
+    check "typed-paths: the installer closes" wait_end 100
+}
+
+scenario_dir_error() {
+    use_package good
+    mkdir -p "$install_root"; echo x > "$install_root/blocker"
+    start_installer && wait_ready
+    at $SPREAD_BTN; type_path "$install_win\\blocker"
+    at $INSTALL_BTN
+    check "dir-error: the message with the system's error code" box_shows dir-error-1-message "$dir_error" 0
+    answer ok-alone
+    check "dir-error: the window stays on the first page" main_window_shown
+    check "dir-error: no package was downloaded" [ "$(new_requests | grep -c zip_packge)" = 0 ]
+    close_installer
+}
