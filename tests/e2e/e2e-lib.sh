@@ -2,11 +2,7 @@
 # reports and the checks that the scenarios share. Needs the variables that
 # run-e2e sets (wine_run, setup, fixtures, work, state, pictures, docroot).
 
-failures=0
-check() {  # description, condition...
-    local what="$1"; shift
-    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+. "$LANQI_SOURCE_DIR/tests/support/checks.sh"
 not() { ! "$@"; }
 # A console program's output (code page 936 in the tests' locale) as UTF-8.
 wine_cmd() { "$wine_run" "$@" 2>/dev/null | iconv -f GBK -t UTF-8 -c | tr -d '\r'; }
@@ -78,12 +74,7 @@ make_package() {  # name, make-sample-package options...
 }
 make_slow_package() {
     mkdir -p "$work/pkg-slow/LANQI"
-    python3 - "$work/pkg-good/LANQI/update.cfg" "$work/pkg-slow/LANQI/update.cfg" <<'PY'
-import re, sys
-text = open(sys.argv[1], "rb").read().decode("utf-16")
-text = re.sub(r"zip_packge=.*", "zip_packge=../../drip/40000000/65536/100", text)
-open(sys.argv[2], "wb").write(text.encode("utf-16"))
-PY
+    drip_update_cfg "$work/pkg-good/LANQI/update.cfg" "$work/pkg-slow/LANQI/update.cfg"
 }
 use_package() {  # variant | none
     rm -rf "$docroot/LANQI"
@@ -96,12 +87,6 @@ mark_requests() { requests_mark=$(wc -l < "$state/requests.log"); }
 new_requests() { tail -n +"$((requests_mark + 1))" "$state/requests.log"; }
 
 # --- the log: only the lines of the scenario that runs ----------------------
-log_file() { ls -t "$roaming"/LanQi_lite/logs/misc/install_*.log 2>/dev/null | head -n1; }
-log_mark=0
-mark_log() { local f; f=$(log_file); log_mark=$([ -n "$f" ] && wc -l < "$f" || echo 0); }
-new_log() { local f; f=$(log_file); [ -n "$f" ] && tail -n +"$((log_mark + 1))" "$f" | iconv -f GBK -t UTF-8 -c; }
-# Read whole first: grep -q ending a pipe early would fail it under pipefail.
-logged() { local text; text=$(new_log); grep -qF -- "$1" <<<"$text"; }
 not_logged() { ! logged "$1"; }
 
 # --- the reports: decoded by the server into STATE/reports/SEQ.json ---------

@@ -1,7 +1,8 @@
 # Sourced by the scripts that drive the installer on an X display by real
-# input (tests/e2e/run-e2e, scripts/demo): finding its windows,
-# clicking at the layout's points, answering its message boxes, taking
-# pictures, and starting the local download and report server.
+# input (tests/e2e/run-e2e, tests/win32, tests/app/installer-dpi-pictures,
+# bench/run-install-bench, scripts/demo): finding its windows, clicking at the
+# layout's points at the display's scale, answering its message boxes, taking
+# pictures, reading its log, and starting the local download and report server.
 # The caller sets: pictures (folder for picture), runner (the installer's pid).
 
 main_window() { xdotool search --name '^澜启股票安装程序$' 2>/dev/null | head -n1; }
@@ -19,11 +20,14 @@ has_box() { [ -n "$(box_window)" ]; }
 no_box() { [ -z "$(box_window)" ]; }
 main_window_shown() { [ -n "$(main_window)" ]; }
 installer_ended() { ! kill -0 "$runner" 2>/dev/null; }
+# The display's DPI the windows are drawn at; layout units to pixels, halves up.
+ui_dpi=96
+ui_px() { echo $(( ($1 * ui_dpi * 2 + 96) / 192 )); }
 # Clicks at a point of the main window (the layout's coordinates).
 at() {
     local g; g=$(geometry "$(main_window)"); [ -n "$g" ] || return 1
     set -- "$1" "$2" $g
-    xdotool mousemove $(($3 + $1)) $(($4 + $2)) click 1
+    xdotool mousemove $(($3 + $(ui_px "$1"))) $(($4 + $(ui_px "$2"))) click 1
 }
 # Clicks a button of the open message box: ok, cancel, or ok-alone.
 answer() {
@@ -32,9 +36,9 @@ answer() {
     local g; g=$(geometry "$(box_window)")
     set -- "$1" $g
     case "$1" in
-        cancel) xdotool mousemove $(($2 + 153)) $(($3 + $5 - 52)) click 1 ;;
-        ok) xdotool mousemove $(($2 + 237)) $(($3 + $5 - 52)) click 1 ;;
-        ok-alone) xdotool mousemove $(($2 + 194)) $(($3 + $5 - 52)) click 1 ;;
+        cancel) xdotool mousemove $(($2 + $(ui_px 153))) $(($3 + $5 - $(ui_px 52))) click 1 ;;
+        ok) xdotool mousemove $(($2 + $(ui_px 237))) $(($3 + $5 - $(ui_px 52))) click 1 ;;
+        ok-alone) xdotool mousemove $(($2 + $(ui_px 194))) $(($3 + $5 - $(ui_px 52))) click 1 ;;
     esac
     wait_for 50 no_box
 }
@@ -45,6 +49,27 @@ picture() {  # name
 # Layout points (main.xml): the title bar's close button, the first page.
 CLOSE_BTN="533 17"; INSTALL_BTN="275 285"; SPREAD_BTN="487 347"; LICENSE_BOX="28 347"
 LICENSE_BTN="166 347"; LICENSE_OK="274 342"; PATH_EDIT="188 427"; BANNER="275 230"; HIDE_BTN="485 320"
+
+# The installer's log (code page 936) in the caller's `roaming` folder: only
+# what was written since mark_log. Marked by size, as each entry starts with
+# its line break.
+log_file() { ls -t "$roaming"/LanQi_lite/logs/misc/install_*.log 2>/dev/null | head -n1; }
+log_mark=0
+mark_log() { local f; f=$(log_file); log_mark=$([ -n "$f" ] && stat -c %s "$f" || echo 0); }
+new_log() { local f; f=$(log_file); [ -n "$f" ] && tail -c +"$((log_mark + 1))" "$f" | iconv -f GBK -t UTF-8 -c; }
+# Read whole first: grep -q ending a pipe early would fail it under pipefail.
+logged() { local text; text=$(new_log); grep -qF -- "$1" <<<"$text"; }
+
+# SOURCE's update.cfg with the package pointing at the server's dripping path
+# (40 MB, 64 KiB every 100 ms): a download that lasts a minute.
+drip_update_cfg() {  # source destination
+    python3 - "$1" "$2" <<'PY'
+import re, sys
+text = open(sys.argv[1], "rb").read().decode("utf-16")
+text = re.sub(r"zip_packge=.*", "zip_packge=../../drip/40000000/65536/100", text)
+open(sys.argv[2], "wb").write(text.encode("utf-16"))
+PY
+}
 
 # Starts the test server (HTTPS on PORT, decoding reports) in the background;
 # its pid goes to `server`. Waits at most ten seconds for it to listen.

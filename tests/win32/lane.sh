@@ -6,12 +6,8 @@
 # The build's own prefix, whatever the caller's environment names.
 export WINEPREFIX="$LANQI_BINARY_DIR/wineprefix"
 . "$LANQI_SOURCE_DIR/tests/support/installer-ui.sh"
+. "$LANQI_SOURCE_DIR/tests/support/checks.sh"
 
-failures=0
-check() {  # description, condition...
-    local what="$1"; shift
-    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
 seconds_since() { echo $(( $(date +%s) - $1 )); }
 
 # The prefix is made (and set up) by the first program run in it.
@@ -22,14 +18,6 @@ prepare_prefix() {
     [ -n "$roaming" ] || { echo "no roaming folder in $WINEPREFIX"; return 1; }
 }
 
-# The installer's log (code page 936): only what this run wrote. Marked by
-# size, as each entry starts with its line break.
-log_file() { ls -t "$roaming"/LanQi_lite/logs/misc/install_*.log 2>/dev/null | head -n1; }
-log_mark=0
-mark_log() { local f; f=$(log_file); log_mark=$([ -n "$f" ] && stat -c %s "$f" || echo 0); }
-new_log() { local f; f=$(log_file); [ -n "$f" ] && tail -c +"$((log_mark + 1))" "$f" | iconv -f GBK -t UTF-8 -c; }
-# Read whole first: grep -q ending a pipe early would fail it under pipefail.
-logged() { local text; text=$(new_log); grep -qF -- "$1" <<<"$text"; }
 # True when each text is found on a later line than the one before.
 logged_in_order() {
     local text line=0 at
