@@ -1,15 +1,16 @@
 #include "kit/win/dpi.h"
 
+#include "kit/win/gdi_handles.h"
+
 namespace kit {
 namespace {
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 
 int SystemDpi() {
-  const HDC screen = ::GetDC(nullptr);
-  if (screen == nullptr) return 96;
-  const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-  ::ReleaseDC(nullptr, screen);
+  const ScreenDc screen;
+  if (screen.get() == nullptr) return 96;
+  const int dpi = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
   return dpi > 0 ? dpi : 96;
 }
 

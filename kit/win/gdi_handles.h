@@ -30,6 +30,21 @@ using UniqueMemoryDc = sys::UniqueResource<MemoryDcTraits>;
 using UniqueWindow = sys::UniqueResource<WindowTraits>;
 using UniqueRegion = sys::UniqueResource<RegionTraits>;
 
+// The screen's DC, released when the scope ends.
+class ScreenDc {
+ public:
+  ScreenDc() : dc_(::GetDC(nullptr)) {}
+  ~ScreenDc() {
+    if (dc_ != nullptr) ::ReleaseDC(nullptr, dc_);
+  }
+  ScreenDc(const ScreenDc&) = delete;
+  ScreenDc& operator=(const ScreenDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
 // Selects an object into a DC for the length of a scope.
 class ScopedSelect {
  public:

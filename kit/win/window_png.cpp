@@ -11,20 +11,6 @@
 namespace kit {
 namespace {
 
-class ScreenDc {
- public:
-  ScreenDc() : dc_(::GetDC(nullptr)) {}
-  ~ScreenDc() {
-    if (dc_ != nullptr) ::ReleaseDC(nullptr, dc_);
-  }
-  ScreenDc(const ScreenDc&) = delete;
-  ScreenDc& operator=(const ScreenDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
-
 // The screen's pixels under rect, as top-down BGRA rows.
 bool CaptureScreen(const RECT& rect, std::vector<BYTE>& pixels) {
   const int w = rect.right - rect.left;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/control.h"
+#include "kit/win/gdi_handles.h"
 #include "kit/win/window_png.h"
 
 namespace kit {
@@ -96,11 +97,11 @@ TEST_F(WindowImplBaseTest, TakesTheLayoutsSizeShapeAndShadow) {
   EXPECT_EQ(client.right, 400) << "no frame: the whole window is client area";
   EXPECT_EQ(::GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CAPTION, 0);
 
-  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  const kit::UniqueRegion owned(::CreateRectRgn(0, 0, 0, 0));
+  const HRGN region = owned.get();
   EXPECT_NE(::GetWindowRgn(hwnd_, region), ERROR);
   EXPECT_FALSE(::PtInRegion(region, 0, 0));
   EXPECT_TRUE(::PtInRegion(region, 200, 130));
-  ::DeleteObject(region);
 
   // The shadow: four layered strips, 4 pixels around the window, none over it.
   auto strips = [] {
@@ -174,7 +175,8 @@ TEST_F(WindowImplBaseTest, MovesToADisplayOfAnotherScale) {
   EXPECT_EQ(hit(45, 65), HTCLIENT);
 
   // The round corners (6 units) and the shadow (4 units) grow with the window.
-  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  const kit::UniqueRegion owned(::CreateRectRgn(0, 0, 0, 0));
+  const HRGN region = owned.get();
   EXPECT_NE(::GetWindowRgn(hwnd_, region), ERROR);
   // The corner's cut-off pixels: a 9 x 9 corner cuts 5 of them, the 6 x 6 one of 100 % only 3.
   int cut = 0;
@@ -182,7 +184,6 @@ TEST_F(WindowImplBaseTest, MovesToADisplayOfAnotherScale) {
     for (int x = 0; x < 6; ++x) cut += !::PtInRegion(region, x, y);
   EXPECT_GT(cut, 3) << "the corner keeps its 100 % size";
   EXPECT_TRUE(::PtInRegion(region, 599 - 4, 389 - 4));
-  ::DeleteObject(region);
   RECT all{};
   ::EnumThreadWindows(
       ::GetCurrentThreadId(),
