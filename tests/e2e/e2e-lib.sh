@@ -27,7 +27,12 @@ uninstall_entry() {
     done
 }
 uninstall_entry_holds() { local text; text=$(uninstall_entry); grep -qi -- "$1" <<<"$text"; }
-uninstall_entry_has() { local text; text=$(uninstall_entry); grep -qiF -- "$1" <<<"$text"; }
+uninstall_entry_has() {
+    local text; text=$(uninstall_entry)
+    grep -qiF -- "$1" <<<"$text" && return 0
+    echo "   the uninstall entry as read:"; sed 's/^/   | /' <<<"${text:-(none)}"
+    return 1
+}
 no_uninstall_entry() { [ -z "$(uninstall_entry)" ]; }
 # Every shortcut named like the client or its uninstaller, wherever it is.
 shortcuts() { find "$drive_c" \( -name '澜启股票.lnk' -o -name '卸载.lnk' \) 2>/dev/null | sort; }
