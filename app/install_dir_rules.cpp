@@ -62,4 +62,14 @@ std::wstring BrowsedInstallDir(std::wstring_view chosenFolder) {
   return JoinPath(chosenFolder, kProductFolder);
 }
 
+std::vector<std::wstring> FoldersToProtect(const std::vector<std::wstring>& chain, const std::vector<bool>& existed) {
+  std::vector<std::wstring> folders;
+  if (chain.empty() || existed.size() != chain.size()) return folders;
+  const bool earlierInstallation = EqualsIgnoreAsciiCase(LastComponent(chain.back()), kProductFolder);
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    if (!existed[i] || (i + 1 == chain.size() && earlierInstallation)) folders.push_back(chain[i]);
+  }
+  return folders;
+}
+
 }  // namespace app

@@ -26,4 +26,12 @@ std::wstring AppendProductFolder(std::wstring_view text);
 // The folder dialog's choice plus "\lanqi", whatever the folder is called.
 std::wstring BrowsedInstallDir(std::wstring_view chosenFolder);
 
+// Which folders of an install directory get the program folder's access list
+// (sys/protected_folder.h): chain is the directory's folders outermost first,
+// existed says which of them were there before the installer made the rest.
+// Every folder the installer made, and the install directory itself when it
+// was there already and is the product folder (an earlier installation).
+// Other folders that were there (the user's) are never changed.
+std::vector<std::wstring> FoldersToProtect(const std::vector<std::wstring>& chain, const std::vector<bool>& existed);
+
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/formatted_texts.h"
 #include "app/install_state.h"
+#include "app/install_dir_rules.h"
 #include "app/installer_texts.h"
 #include "app/main_frame.h"
 #include "app/main_frame_ids.h"
@@ -12,7 +13,10 @@
 #include "kit/edit.h"
 #include "kit/option.h"
 #include "msgbox/msgbox_wnd.h"
+#include "sys/directory_chain.h"
 #include "sys/log_file.h"
+#include "sys/protected_folder.h"
+#include "sys/public_function.h"
 #include "sys/process_control.h"
 #include "sys/user_dirs.h"
 #include "sys/product_names.h"
@@ -131,9 +135,23 @@ bool CMainFrame::CloseRunningClient() {
 // Steps 3 to 6 of StartInstall; false after the error was shown.
 bool CMainFrame::CreateInstallFolders() {
   m_strInstallDir = m_pPathEdit ? m_pPathEdit->GetText() : m_strDefaultDir;
+  const std::vector<std::wstring> chain = sys::DirectoryChain(m_strInstallDir + L"\\");
+  std::vector<bool> existed;
+  for (const std::wstring& folder : chain) existed.push_back(::PathIsDirectoryW(folder.c_str()) != FALSE);
   if (!::PathFileExistsW(m_strInstallDir.c_str()) && EnsureDirectoryExists(m_strInstallDir + L"\\") == 0) {
     ShowMsgBox(m_hWnd, app::CreateInstallDirErrorText(::GetLastError()), 0);
     return false;
+  }
+  // Before anything is downloaded into it: what lands there runs elevated
+  // later, so no standard user may change it.
+  for (const std::wstring& folder : app::FoldersToProtect(chain, existed)) {
+    const std::uint32_t error = sys::ProtectProgramFolder(folder);
+    if (error != 0) {
+      CPublicFunction::WriteLog(L"[CMainFrame::StartInstall] ProtectProgramFolder fail, errCode=" +
+                                std::to_wstring(static_cast<int>(error)) + L": " + folder);
+      ShowMsgBox(m_hWnd, app::CreateInstallDirErrorText(error), 0);
+      return false;
+    }
   }
   m_paths.strInstallDir = m_strInstallDir;
   if (EnsureDirectoryExists(m_paths.strUpdateDir) == 0) {

@@ -35,7 +35,10 @@ int ExtractAll(zip::ZipSource& source, const std::wstring& targetDir) {
     }
     if (writer.Extract(entry) == zip::EntryOutcome::kFailed) incomplete = true;
   }
-  return incomplete ? 0 : 1;
+  if (!incomplete) return 1;
+  // The caller reports the reason a file could not be put in place.
+  ::SetLastError(writer.firstError());
+  return 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "net/zip_names.h"
 #include "sys/handles.h"
 #include "sys/public_function.h"
+#include "sys/tree_entry.h"
 
 namespace zip {
 
@@ -90,6 +91,52 @@ void ApplyTimes(HANDLE file, const CentralRecord& entry) {
   ::SetFileTime(file, creation ? &*creation : nullptr, access ? &*access : nullptr, write ? &*write : nullptr);
 }
 
+// A file there that we may not touch: in use, or denied to us.
+bool HeldOrDenied(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED; }
+
+// An existing file is removed before its entry is written, by a handle that
+// does not follow links: the new file then takes the install directory's
+// access list rather than keeping the old one's, and a hard link or a link
+// left there is never written through. A read-only file is replaced like any
+// other, as the entry's own read-only files of an earlier installation must
+// be. 0 when nothing is in the way any more; ERROR_DIRECTORY for a real
+// folder; otherwise why the file stays (in use, or denied to us).
+DWORD RemoveExisting(const std::wstring& path) {
+  sys::UniqueHandle existing(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                           nullptr));
+  if (!existing) {
+    const DWORD error = ::GetLastError();
+    return HeldOrDenied(error) ? error : 0;  // otherwise nothing there (or no such path) to replace
+  }
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (!::GetFileInformationByHandle(existing.get(), &info)) return ::GetLastError();
+  const DWORD attributes = info.dwFileAttributes;
+  // A real folder of that name stays (no old file can pass for the entry
+  // there); a link of either kind goes.
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return ERROR_DIRECTORY;
+  }
+  if (attributes & FILE_ATTRIBUTE_READONLY) {
+    FILE_BASIC_INFO basic = {};
+    const DWORD rest = attributes & ~FILE_ATTRIBUTE_READONLY;
+    basic.FileAttributes = rest != 0 ? rest : FILE_ATTRIBUTE_NORMAL;  // 0 would mean "unchanged"
+    if (!::SetFileInformationByHandle(existing.get(), FileBasicInfo, &basic, sizeof(basic))) return ::GetLastError();
+  }
+  FILE_DISPOSITION_INFO disposition = {};
+  disposition.DeleteFile = TRUE;
+  if (!::SetFileInformationByHandle(existing.get(), FileDispositionInfo, &disposition, sizeof(disposition))) {
+    return ::GetLastError();
+  }
+  return 0;
+}
+
+bool IsLinkFolder(const std::wstring& folder) {
+  const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 }  // namespace
 
 ZipEntryWriter::ZipEntryWriter(std::wstring base, ZipEntryDecoder& decoder)
@@ -117,10 +164,14 @@ EntryOutcome ZipEntryWriter::Extract(const CentralRecord& entry) {
 
   const std::uint32_t attributes = WindowsAttributes(entry.versionMadeBy, entry.externalAttributes);
   if (attributes & kAttrDirectory) {
-    CreateDirectoryLevels(IsSeparator(fullPath.back()) ? fullPath : fullPath + L'\\');
+    if (!CreateDirectoryLevels(IsSeparator(fullPath.back()) ? fullPath : fullPath + L'\\')) {
+      return Refuse(L"folder is a link, errCode=", sys::kErrorReparsePointEncountered, logName);
+    }
     return EntryOutcome::kExtracted;
   }
-  CreateDirectoryLevels(fullPath);
+  if (!CreateDirectoryLevels(fullPath)) {
+    return Refuse(L"folder is a link, errCode=", sys::kErrorReparsePointEncountered, logName);
+  }
   return WriteFileEntry(entry, fullPath, attributes, logName);
 }
 
@@ -133,12 +184,24 @@ EntryOutcome ZipEntryWriter::WriteFileEntry(const CentralRecord& entry, const st
     LogEntry(L"skip entry", Widen(EntryStatusText(status)), logName);
     return EntryOutcome::kFailed;
   }
+  // What cannot be replaced fails the package: an old file, perhaps not
+  // ours, must never pass for the new one.
+  const DWORD inTheWay = RemoveExisting(fullPath);
+  if (inTheWay == ERROR_DIRECTORY) {
+    LogEntry(L"skip entry", L"folder in the way, errCode=" + std::to_wstring(static_cast<int>(inTheWay)), logName);
+    return EntryOutcome::kSkipped;
+  }
+  if (inTheWay != 0) return Refuse(L"existing file not replaced, errCode=", inTheWay, logName);
   DWORD writeError = 0;
   {
-    sys::UniqueHandle file(
-        ::CreateFileW(fullPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+    sys::UniqueHandle file(::CreateFileW(fullPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                         attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file) {
-      LogEntry(L"skip entry", L"create fail, errCode=" + std::to_wstring(static_cast<int>(::GetLastError())), logName);
+      // A name this file system cannot hold is skipped, as it always was; a
+      // file that is there but not ours to replace fails the package.
+      const DWORD error = ::GetLastError();
+      if (HeldOrDenied(error)) return Refuse(L"create fail, errCode=", error, logName);
+      LogEntry(L"skip entry", L"create fail, errCode=" + std::to_wstring(static_cast<int>(error)), logName);
       return EntryOutcome::kSkipped;
     }
     FileSink sink(file.get());
@@ -163,17 +226,28 @@ bool ZipEntryWriter::NormalisedInsideBase(const std::wstring& fullPath) const {
   return resolved.compare(0, normalisedBase_.size(), normalisedBase_) == 0;
 }
 
-void ZipEntryWriter::CreateDirectoryLevels(const std::wstring& path) {
+bool ZipEntryWriter::CreateDirectoryLevels(const std::wstring& path) {
   const std::size_t last = path.find_last_of(L"\\/");
-  if (last == std::wstring::npos) return;
+  if (last == std::wstring::npos) return true;
   const std::wstring folder = path.substr(0, last + 1);
-  if (folder == lastDirectory_) return;
+  if (folder == lastDirectory_) return true;
   for (std::size_t i = 1; i < folder.size(); ++i) {
     if (IsSeparator(folder[i]) && folder[i - 1] != L':' && !IsSeparator(folder[i - 1])) {
-      ::CreateDirectoryW(folder.substr(0, i).c_str(), nullptr);  // existing levels fail harmlessly
+      const std::wstring level = folder.substr(0, i);
+      ::CreateDirectoryW(level.c_str(), nullptr);  // existing levels fail harmlessly
+      // Below the target, a junction or link left in an existing folder
+      // would carry the package's files anywhere.
+      if (i >= base_.size() && IsLinkFolder(level)) return false;
     }
   }
   lastDirectory_ = folder;
+  return true;
+}
+
+EntryOutcome ZipEntryWriter::Refuse(const wchar_t* reason, std::uint32_t error, const std::wstring& logName) {
+  LogEntry(L"skip entry", reason + std::to_wstring(static_cast<int>(error)), logName);
+  if (firstError_ == 0) firstError_ = error;
+  return EntryOutcome::kFailed;
 }
 
 }  // namespace zip

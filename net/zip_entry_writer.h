@@ -2,6 +2,7 @@
 // attributes and times, and the log line when the entry is not extracted.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "net/zip_entry_decoder.h"
@@ -12,8 +13,10 @@ namespace zip {
 enum class EntryOutcome {
   kExtracted,
   kSkipped,  // not creatable here, or a name that must not be used; the archive is not at fault
-  kFailed,   // the entry cannot be decoded: refused before its file was touched, or
-             // found damaged while writing and deleted; the package is incomplete
+  kFailed,   // the entry cannot be decoded (refused before its file was touched, or
+             // found damaged while writing and deleted), or its file cannot be
+             // put in place (an existing one not replaced, a folder that is a
+             // link); the package is incomplete
 };
 
 class ZipEntryWriter {
@@ -22,10 +25,15 @@ class ZipEntryWriter {
   ZipEntryWriter(std::wstring base, ZipEntryDecoder& decoder);
 
   EntryOutcome Extract(const CentralRecord& entry);
+  // The system error of the first entry that could not be put in place; 0
+  // when none, or when only the archive's data was at fault.
+  std::uint32_t firstError() const { return firstError_; }
 
  private:
   bool NormalisedInsideBase(const std::wstring& fullPath) const;
-  void CreateDirectoryLevels(const std::wstring& path);
+  // False when a level below base is a junction or link.
+  bool CreateDirectoryLevels(const std::wstring& path);
+  EntryOutcome Refuse(const wchar_t* reason, std::uint32_t error, const std::wstring& logName);
   EntryOutcome WriteFileEntry(const CentralRecord& entry, const std::wstring& fullPath,
                               std::uint32_t attributes, const std::wstring& logName);
 
@@ -33,6 +41,7 @@ class ZipEntryWriter {
   std::wstring normalisedBase_;  // as Windows resolves it, ending in '\'
   std::wstring lastDirectory_;   // most entries share the folder of the previous one
   ZipEntryDecoder& decoder_;
+  std::uint32_t firstError_ = 0;
 };
 
 }  // namespace zip

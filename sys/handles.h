@@ -83,6 +83,14 @@ struct GdiObjectTraits {
 };
 
 template <typename T>
+struct LocalMemTraits {  // security descriptors and SID texts the system allocated
+  using Type = T*;
+  static Type None() { return nullptr; }
+  static bool IsValid(Type p) { return p != nullptr; }
+  static void Close(Type p) { ::LocalFree(p); }
+};
+
+template <typename T>
 struct CoTaskMemTraits {  // shell item id lists and other shell-allocated blocks
   using Type = T*;
   static Type None() { return nullptr; }
@@ -95,6 +103,8 @@ using UniqueFindHandle = UniqueResource<FindHandleTraits>;
 using UniqueRegKey = UniqueResource<RegKeyTraits>;
 using UniqueModule = UniqueResource<ModuleTraits>;
 using UniqueGdiObject = UniqueResource<GdiObjectTraits>;
+template <typename T>
+using UniqueLocalMem = UniqueResource<LocalMemTraits<T>>;
 template <typename T>
 using UniqueCoTaskMem = UniqueResource<CoTaskMemTraits<T>>;
 

@@ -7,15 +7,18 @@
 
 #include <vector>
 
+#include "sys/desktop_shell_start.h"
 #include "sys/file_version.h"
 #include "sys/handles.h"
 #include "sys/public_function.h"
+#include "sys/script_command.h"
 
 namespace {
 
 constexpr wchar_t kClientMutex[] = L"LanQi Guard Main Streaming";
 constexpr DWORD kAfterTerminateWaitMs = 2000;
 constexpr wchar_t kScriptName[] = L"script.bat";
+constexpr wchar_t kClientParameters[] = L"-f";
 
 void Log(const std::wstring& text) { CPublicFunction::WriteLog(text); }
 
@@ -98,25 +101,54 @@ void StartClient(const std::wstring& installDir) {
   ::SetCurrentDirectoryW(installDir.c_str());
   const std::wstring client = installDir + L"\\bin\\lanqi.exe";
   const std::wstring clientDir = installDir + L"\\bin";
-  ::ShellExecuteW(nullptr, L"open", client.c_str(), L"-f", clientDir.c_str(), SW_SHOW);
+  // The client is the user's program, not ours to run elevated: the desktop
+  // shell starts it as the signed-in user where it can.
+  if (StartThroughDesktopShell(client, kClientParameters, clientDir)) {
+    Log(L"[StartClient] started through the desktop shell, as the signed-in user");
+  } else {
+    ::ShellExecuteW(nullptr, L"open", client.c_str(), kClientParameters, clientDir.c_str(), SW_SHOW);
+    Log(L"[StartClient] started by the installer itself: the desktop shell is not available");
+  }
   Log(L"Open Main Progress,path=" + client);
   Log(L"StartMainProcess 3");
 }
 
 bool RunPostInstallScript(const std::wstring& installDir) {
-  const std::wstring interpreter = CommandInterpreterPath();
-  if (interpreter.empty()) return false;
-  std::wstring commandLine = L"cmd.exe /c cd /d \"" + installDir + L"\" & " + kScriptName + L" & exit";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info = {};
-  if (!::CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW | CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup, &info)) {
+  const std::wstring script = installDir + kScriptName;
+  // Held until the script has ended: the file that was checked is the one
+  // the interpreter reads; it cannot be replaced or renamed meanwhile.
+  sys::UniqueHandle scriptFile(::CreateFileW(script.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!scriptFile) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;  // nothing to run
+    Log(L"[RunPostInstallScript] script.bat not opened, LastError:" + std::to_wstring(static_cast<int>(error)));
     return false;
   }
-  const sys::UniqueHandle process(info.hProcess);
-  const sys::UniqueHandle thread(info.hThread);
-  if (::WaitForSingleObject(process.get(), INFINITE) == WAIT_FAILED) return false;
-  ::DeleteFileW((installDir + kScriptName).c_str());
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (!::GetFileInformationByHandle(scriptFile.get(), &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    Log(L"[RunPostInstallScript] script.bat is not a plain file, not run");
+    return false;
+  }
+  std::wstring commandLine = sys::PostInstallScriptCommandLine(CommandInterpreterPath(), script);
+  if (commandLine.empty()) {
+    Log(L"[RunPostInstallScript] script.bat path cannot be passed to the interpreter, not run: " + script);
+    return false;
+  }
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  // The install directory is the script's working folder, as it always was.
+  if (!::CreateProcessW(CommandInterpreterPath().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW | CREATE_DEFAULT_ERROR_MODE, nullptr, installDir.c_str(), &startup,
+                        &process)) {
+    return false;
+  }
+  const sys::UniqueHandle processHandle(process.hProcess);
+  const sys::UniqueHandle thread(process.hThread);
+  if (::WaitForSingleObject(processHandle.get(), INFINITE) == WAIT_FAILED) return false;
+  scriptFile.reset();
+  ::DeleteFileW(script.c_str());
   return true;
 }

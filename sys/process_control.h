@@ -11,9 +11,14 @@ bool IsClientRunning();
 // when none matches or text is empty.
 void KillClientProcesses(const std::wstring& text);
 // Starts installDir\bin\lanqi.exe -f in installDir\bin unless the client is
-// running; the installer's own current directory becomes installDir.
+// running: through the desktop shell as the signed-in user where it can,
+// otherwise itself; logs which. The installer's own current directory
+// becomes installDir.
 void StartClient(const std::wstring& installDir);
-// Runs script.bat in installDir (which ends with a backslash) through the
-// system's command interpreter, waits for it and deletes it. False when the
-// interpreter could not be started or waited for.
+// Runs installDir + "script.bat" (installDir ends with a backslash) through
+// the system's command interpreter, by its full path and with installDir as
+// the working folder, waits for it and deletes it. Only a plain file is run,
+// never a folder or a link. True when it ran, or when there is no script;
+// false when it was not a plain file or the interpreter could not be started
+// or waited for (the script then stays).
 bool RunPostInstallScript(const std::wstring& installDir);

@@ -11,6 +11,9 @@ namespace sys {
 // FILE_ATTRIBUTE_REPARSE_POINT).
 inline constexpr std::uint32_t kAttributeDirectory = 0x10;
 inline constexpr std::uint32_t kAttributeReparsePoint = 0x400;
+// ERROR_REPARSE_POINT_ENCOUNTERED, which the toolchain's headers lack: the
+// code of a refusal because a link stood where a real file or folder must.
+inline constexpr std::uint32_t kErrorReparsePointEncountered = 4395;
 
 enum class TreeEntryAction {
   kLeave,             // "." and "..", or a dot name the caller keeps

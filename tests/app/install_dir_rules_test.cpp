@@ -78,4 +78,27 @@ TEST(InstallDirRulesTest, ProductFolder) {
   EXPECT_EQ(app::AppendProductFolder(L""), L"");
 }
 
+TEST(InstallDirRulesTest, FoldersToProtect) {
+  using Folders = std::vector<std::wstring>;
+  const Folders chain = {L"D:\\Tools", L"D:\\Tools\\x", L"D:\\Tools\\x\\lanqi"};
+  struct Case {
+    const char* what;
+    Folders chain;
+    std::vector<bool> existed;
+    Folders protect;
+  };
+  const Case cases[] = {
+      {"all made by us", chain, {false, false, false}, chain},
+      {"the user's folders stay as they are", chain, {true, false, false}, {chain[1], chain[2]}},
+      {"an earlier installation's folder", chain, {true, true, true}, {chain[2]}},
+      {"product folder in any case", {L"D:\\LanQi"}, {true}, {L"D:\\LanQi"}},
+      {"an existing folder of the user's", {L"D:\\Games"}, {true}, {}},
+      {"made by us, whatever its name", {L"D:\\new"}, {false}, {L"D:\\new"}},
+      {"a drive root has no folders", {}, {}, {}},
+      {"mismatched flags", chain, {true}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::FoldersToProtect(c.chain, c.existed), c.protect) << c.what;
+}
+
 }  // namespace
+

@@ -10,6 +10,8 @@
 
 #include "sys/handles.h"
 #include "tests/net/unzip_test_support.h"
+#include "tests/support/junction.h"
+#include "tests/support/log_tail.h"
 
 namespace {
 
@@ -231,44 +233,87 @@ TEST(UnZipSomeFileEXTest, LongNamesAndPathsAreSkipped) {
   EXPECT_NE(run.log.find("(name too long): zzz"), std::string::npos) << run.log;
 }
 
-// A file that cannot be replaced keeps its bytes; the rest is extracted.
-TEST(UnZipSomeFileEXTest, FileInTheWayIsLeftAlone) {
+// A file that cannot be replaced fails the package (the old file, perhaps
+// not ours, must not pass for the new one) and the reason reaches the
+// caller; the rest is extracted. A read-only file is replaced; a folder in
+// the way skips its entry.
+TEST(UnZipSomeFileEXTest, ExistingFilesAreReplacedOrFailTheExtraction) {
+  enum class InTheWay { kReadOnly, kInUse, kFolder };
   struct Case {
     const char* name;
-    bool readOnly;  // otherwise held open without sharing
+    InTheWay what;
+    int result;
+    DWORD lastError;
     const char* log;
   };
   const Case cases[] = {
-      {"read-only", true, "UnZipSomeFileEX skip entry (create fail, errCode=5): stored.txt"},
-      {"in use", false, "UnZipSomeFileEX skip entry (create fail, errCode=32): stored.txt"},
+      {"read-only", InTheWay::kReadOnly, 1, 0, nullptr},
+      {"in use", InTheWay::kInUse, 0, ERROR_SHARING_VIOLATION,
+       "UnZipSomeFileEX skip entry (existing file not replaced, errCode=32): stored.txt"},
+      // No old file can pass for the entry: skipped, as names that cannot be made are.
+      {"folder", InTheWay::kFolder, 1, 0, "UnZipSomeFileEX skip entry (folder in the way, errCode=267): stored.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WinTempDir out;
     const std::wstring inTheWay = out.Child(L"stored.txt");
-    ASSERT_TRUE(WriteWholeFile(inTheWay, "old"));
     sys::UniqueHandle holder;
-    if (c.readOnly) {
-      ASSERT_TRUE(::SetFileAttributesW(inTheWay.c_str(), FILE_ATTRIBUTE_READONLY));
-      // Wine run by root replaces read-only files anyway: nothing to check there.
-      const std::wstring probe = out.Child(L"probe.txt");
-      ASSERT_TRUE(WriteWholeFile(probe, "p"));
-      ::SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_READONLY);
-      if (WriteWholeFile(probe, "q")) {
-        std::printf("[ NOTE     ] read-only files are writable here; case skipped\n");
-        continue;
-      }
+    if (c.what == InTheWay::kFolder) {
+      ASSERT_TRUE(::CreateDirectoryW(inTheWay.c_str(), nullptr));
     } else {
+      ASSERT_TRUE(WriteWholeFile(inTheWay, "old"));
+    }
+    if (c.what == InTheWay::kReadOnly) ASSERT_TRUE(::SetFileAttributesW(inTheWay.c_str(), FILE_ATTRIBUTE_READONLY));
+    if (c.what == InTheWay::kInUse) {
       holder.reset(::CreateFileW(inTheWay.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
       ASSERT_TRUE(holder);
     }
-    const Extraction run = Extract(ArchiveW("mixed.zip"), out.path() + L"\\");
+    const testing_support::LogTail tail;
+    ::SetLastError(0);
+    const int result = UnZipSomeFileEX(ArchiveW("mixed.zip"), out.path() + L"\\");
+    const DWORD lastError = ::GetLastError();
     holder.reset();
-    EXPECT_EQ(run.result, 1);
-    EXPECT_EQ(Contents(inTheWay), "old");
+    const std::string log = tail.Text();
+    EXPECT_EQ(result, c.result);
+    if (c.result == 0) EXPECT_EQ(lastError, c.lastError);
+    if (c.what != InTheWay::kFolder) EXPECT_EQ(Contents(inTheWay), c.result ? "stored entry, copied as is\n" : "old");
     EXPECT_EQ(Contents(out.Child(L"dir\\sub\\nested.txt")), "nested file\n");
-    EXPECT_NE(run.log.find(c.log), std::string::npos) << run.log;
+    if (c.log) EXPECT_NE(log.find(c.log), std::string::npos) << log;
   }
+}
+
+// A hard link left in the target shares its bytes with a file elsewhere:
+// the entry gets a file of its own and the other file keeps its bytes.
+TEST(UnZipSomeFileEXTest, HardLinkInTheTargetIsNotWrittenThrough) {
+  WinTempDir root;
+  const std::wstring outside = root.Child(L"outside.txt");
+  ASSERT_TRUE(WriteWholeFile(outside, "outside"));
+  const std::wstring out = root.Child(L"out");
+  ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
+  if (!::CreateHardLinkW((out + L"\\stored.txt").c_str(), outside.c_str(), nullptr)) {
+    GTEST_SKIP() << "no hard links here, error " << ::GetLastError();
+  }
+  const Extraction run = Extract(ArchiveW("mixed.zip"), out + L"\\");
+  EXPECT_EQ(run.result, 1) << run.log;
+  EXPECT_EQ(Contents(out + L"\\stored.txt"), "stored entry, copied as is\n");
+  EXPECT_EQ(Contents(outside), "outside");
+}
+
+// A junction left in an existing install directory would carry the entries
+// below it anywhere. Runs where the system can make one (Windows).
+TEST(UnZipSomeFileEXTest, FolderThatIsAJunctionFailsItsEntries) {
+  WinTempDir root;
+  const std::wstring elsewhere = root.Child(L"elsewhere");
+  ASSERT_TRUE(::CreateDirectoryW(elsewhere.c_str(), nullptr));
+  const std::wstring out = root.Child(L"out");
+  ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
+  if (!testing_support::MakeJunction(out + L"\\dir", elsewhere)) GTEST_SKIP() << "this system cannot make junctions";
+  const Extraction run = Extract(ArchiveW("mixed.zip"), out + L"\\");
+  EXPECT_EQ(run.result, 0);
+  EXPECT_FALSE(PathExists(elsewhere + L"\\sub"));
+  EXPECT_NE(run.log.find("(folder is a link, errCode=4395): dir/sub/nested.txt"), std::string::npos) << run.log;
+  EXPECT_EQ(Contents(out + L"\\stored.txt"), "stored entry, copied as is\n");
+  ::RemoveDirectoryW((out + L"\\dir").c_str());
 }
 
 TEST(UnZipSomeFileEXTest, ArchivesThatCannotBeUsed) {

@@ -8,6 +8,7 @@
 #include "sys/client_names.h"
 #include "sys/directory_chain.h"
 #include "sys/module_name.h"
+#include "sys/script_command.h"
 #include "sys/taskbar_version.h"
 #include "sys/tree_entry.h"
 
@@ -185,6 +186,27 @@ TEST(TaskbarVersionTest, OnlyVistaTo81) {
   for (const auto& c : cases) {
     EXPECT_EQ(sys::IsTaskbarPinVersion(c.major, c.minor), c.pinned) << c.major << "." << c.minor;
   }
+}
+
+TEST(ScriptCommandTest, InterpreterSkipsAutoRunAndTakesTheScriptByItsFullPath) {
+  const std::wstring cmd = L"C:\\Windows\\system32\\cmd.exe";
+  struct Case {
+    const wchar_t* script;
+    const wchar_t* commandLine;  // "" = not run
+  };
+  const Case cases[] = {
+      {L"C:\\Program Files (x86)\\lanqi\\script.bat",
+       L"\"C:\\Windows\\system32\\cmd.exe\" /d /v:off /c \"\"C:\\Program Files (x86)\\lanqi\\script.bat\"\""},
+      {L"D:\\a & b ^(x)!\\script.bat",
+       L"\"C:\\Windows\\system32\\cmd.exe\" /d /v:off /c \"\"D:\\a & b ^(x)!\\script.bat\"\""},
+      {L"D:\\50%off%\\script.bat", L""},  // expanded by the interpreter even inside quotes
+      {L"D:\\a\"b\\script.bat", L""},
+      {L"", L""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sys::PostInstallScriptCommandLine(cmd, c.script), c.commandLine) << testing::PrintToString(std::wstring(c.script));
+  }
+  EXPECT_EQ(sys::PostInstallScriptCommandLine(L"", L"C:\\x\\script.bat"), L"");
 }
 
 }  // namespace

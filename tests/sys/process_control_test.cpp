@@ -13,6 +13,8 @@
 #include "sys/product_names.h"
 #include "tests/support/fixture_client.h"
 #include "tests/support/log_tail.h"
+#include "tests/support/scoped_registry.h"
+#include "tests/support/under_wine.h"
 #include "tests/support/win_temp_dir.h"
 
 namespace {
@@ -29,6 +31,9 @@ using testing_support::WinTempDir;
 using testing_support::WriteWholeFile;
 
 const auto* const kLog = ::testing::AddGlobalTestEnvironment(new testing_support::PrivateLogEnvironment(L"proctest"));
+
+const std::string kThroughShell = "[StartClient] started through the desktop shell, as the signed-in user";
+const std::string kByInstaller = "[StartClient] started by the installer itself: the desktop shell is not available";
 
 // Copies of the sample client placed by a test; whatever they started is
 // terminated before the folder goes.
@@ -145,36 +150,100 @@ TEST(ProcessControlTest, StartClientUnlessItRuns) {
   EXPECT_NE(commandLine.find(client), std::wstring::npos) << testing::PrintToString(commandLine);
   EXPECT_EQ(commandLine.substr(commandLine.size() - 3), L" -f") << testing::PrintToString(commandLine);
   EXPECT_EQ(CurrentDirectory(), installDir);
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"StartMainProcess 1", "StartMainProcess 2",
-                                                   Gbk(L"Open Main Progress,path=" + client), "StartMainProcess 3"}));
+  std::vector<std::string> lines = log.Lines();
+  ASSERT_EQ(lines.size(), 5u);
+  // Which route started it depends on the system (see the next test); that
+  // it is said, does not.
+  const std::string route = lines[2];
+  EXPECT_TRUE(route == kThroughShell || route == kByInstaller) << route;
+  lines.erase(lines.begin() + 2);
+  EXPECT_EQ(lines, (std::vector<std::string>{"StartMainProcess 1", "StartMainProcess 2",
+                                             Gbk(L"Open Main Progress,path=" + client), "StartMainProcess 3"}));
   ::SetCurrentDirectoryW(before.c_str());
 }
 
+// On Windows the desktop shell, running as the signed-in user without
+// administrator rights, starts the client; Wine's desktop offers no shell
+// view to ask, so the installer starts it itself there.
+TEST(ProcessControlTest, ClientStartsThroughTheDesktopShellWhereThereIsOne) {
+  WinTempDir temp;
+  ClientCopies copies;
+  const std::wstring installDir = temp.Child(L"lanqi");
+  const std::wstring client = copies.Place(L"lanqi_client_title.exe", installDir + L"\\bin\\lanqi.exe");
+  const std::wstring before = CurrentDirectory();
+  const LogTail log;
+  StartClient(installDir);
+  ::SetCurrentDirectoryW(before.c_str());
+  ASSERT_EQ(WaitForClientRuns(client, 1).size(), 1u);
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2], testing_support::RunningUnderWine() ? kByInstaller : kThroughShell);
+}
+
 TEST(ProcessControlTest, PostInstallScriptRunsInTheInstallDirectory) {
+  enum class Script { kFile, kNone, kFolder };
   struct Case {
     const wchar_t* folder;
-    bool withScript;
+    Script script;
+    bool result;
+    bool ran;
   };
   const Case cases[] = {
-      {L"install", true},
-      {L"澜启 (x86) & more", true},  // the quotes keep "&" and the parentheses literal
-      {L"install", false},          // the interpreter ends at once, nothing is deleted
+      {L"install", Script::kFile, true, true},
+      {L"澜启 (x86) & more!", Script::kFile, true, true},  // "&", "!" and the parentheses stay literal
+      {L"install", Script::kNone, true, false},           // nothing to run, nothing deleted
+      {L"install", Script::kFolder, false, false},        // only a plain file is run
+      {L"50%PATH%", Script::kFile, false, false},         // the interpreter would expand it
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::wstring(c.folder)) + (c.withScript ? " with script" : " without"));
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.folder)) + " script " + std::to_string(static_cast<int>(c.script)));
     WinTempDir temp;
     const std::wstring dir = temp.Child(c.folder);
     ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
-    if (c.withScript) {
-      ASSERT_TRUE(WriteWholeFile(dir + L"\\script.bat", "@echo ran> ran.txt\r\n"));
-    }
+    const std::wstring script = dir + L"\\script.bat";
+    // A relative name: ran.txt lands in the script's working folder.
+    if (c.script == Script::kFile) ASSERT_TRUE(WriteWholeFile(script, "@echo ran> ran.txt\r\n"));
+    if (c.script == Script::kFolder) ASSERT_TRUE(::CreateDirectoryW(script.c_str(), nullptr));
     ASSERT_TRUE(WriteWholeFile(dir + L"\\keep.txt", "k"));
 
-    EXPECT_TRUE(RunPostInstallScript(dir + L"\\"));
-    EXPECT_EQ(PathExists(dir + L"\\ran.txt"), c.withScript);
-    EXPECT_FALSE(PathExists(dir + L"\\script.bat"));
+    EXPECT_EQ(RunPostInstallScript(dir + L"\\"), c.result);
+    EXPECT_EQ(PathExists(dir + L"\\ran.txt"), c.ran);
+    EXPECT_EQ(PathExists(script), c.script == Script::kFolder || (c.script == Script::kFile && !c.ran));
     EXPECT_TRUE(PathExists(dir + L"\\keep.txt"));
   }
+}
+
+// Without /d the interpreter first runs the user's AutoRun commands, which
+// any program of the user may set: with our rights. A script.bat elsewhere
+// (the current folder, PATH) is never a stand-in for the missing one, even
+// when the install directory itself is gone.
+TEST(ProcessControlTest, PostInstallScriptRunsNothingTheUserPlaced) {
+  WinTempDir temp;
+  const std::wstring marker = temp.Child(L"autorun.txt");
+  testing_support::ScopedRegistryValue autoRun(HKEY_CURRENT_USER, L"Software\\Microsoft\\Command Processor",
+                                               L"AutoRun");
+  autoRun.SetString(L"echo autorun> \"" + marker + L"\"");
+
+  const std::wstring elsewhere = temp.Child(L"elsewhere");
+  ASSERT_TRUE(::CreateDirectoryW(elsewhere.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(elsewhere + L"\\script.bat", "@echo planted> \"" + Gbk(temp.Child(L"planted.txt")) + "\"\r\n"));
+  const std::wstring before = CurrentDirectory();
+  ASSERT_TRUE(::SetCurrentDirectoryW(elsewhere.c_str()));
+  struct Restore {
+    std::wstring dir;
+    ~Restore() { ::SetCurrentDirectoryW(dir.c_str()); }
+  } restore{before};
+
+  const std::wstring install = temp.Child(L"install");
+  ASSERT_TRUE(::CreateDirectoryW(install.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(install + L"\\script.bat", "@echo ran> ran.txt\r\n"));
+  EXPECT_TRUE(RunPostInstallScript(install + L"\\"));
+  EXPECT_TRUE(PathExists(install + L"\\ran.txt"));
+
+  EXPECT_TRUE(RunPostInstallScript(install + L"\\"));  // no script.bat left
+  EXPECT_TRUE(RunPostInstallScript(temp.Child(L"missing\\")));
+  EXPECT_FALSE(PathExists(temp.Child(L"planted.txt")));
+  EXPECT_FALSE(PathExists(marker));
 }
 
 // The installer usually runs from the user's Downloads folder, elevated. A
