@@ -40,7 +40,8 @@ std::optional<DiskSpaceUpdate> DiskSpaceForPath(std::wstring_view pathText, cons
     if (drive.name.empty() || AsciiUpper(drive.name.substr(0, 1))[0] != letter) continue;
     DiskSpaceUpdate update;
     update.diskText = PathDiskText(appSize, drive.freeText);
-    update.pathState = appSize > drive.free ? kPathStateNoSpace : kPathStateReady;
+    // Written so that a size that is no number finds no room.
+    update.pathState = appSize <= drive.free ? kPathStateReady : kPathStateNoSpace;
     return update;
   }
   return std::nullopt;

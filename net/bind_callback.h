@@ -1,14 +1,19 @@
 // Progress and cancellation for URLDownloadToFileW. Lives on the caller's
 // stack for one download: AddRef and Release count nothing. It also hears the
-// HTTP status, because the moniker can save an error page and report success.
+// HTTP status, because the moniker can save an error page and report success,
+// and every redirect, because the moniker follows one from https to http.
 #pragma once
 
 #include <windows.h>
 #include <urlmon.h>
 
+#include <string>
+
 class CBindCallback : public IBindStatusCallback, public IHttpNegotiate {
  public:
-  CBindCallback(volatile float* progress, volatile int* bWork) : m_pfProgress(progress), m_pbWork(bWork) {}
+  // url: where the download starts.
+  CBindCallback(volatile float* progress, volatile int* bWork, std::wstring url)
+      : m_pfProgress(progress), m_pbWork(bWork), m_strUrl(std::move(url)) {}
   virtual ~CBindCallback() = default;
   CBindCallback(const CBindCallback&) = delete;
   CBindCallback& operator=(const CBindCallback&) = delete;
@@ -21,7 +26,8 @@ class CBindCallback : public IBindStatusCallback, public IHttpNegotiate {
   HRESULT STDMETHODCALLTYPE GetPriority(LONG*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return E_NOTIMPL; }
   // Stores progress / maximum when both are known; E_ABORT once the caller's
-  // flag is 0, which ends the download.
+  // flag is 0, which ends the download, and from a redirect that leaves
+  // https on.
   HRESULT STDMETHODCALLTYPE OnProgress(ULONG progress, ULONG maximum, ULONG statusCode, LPCWSTR statusText) override;
   HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD*, BINDINFO*) override { return E_NOTIMPL; }
@@ -34,9 +40,17 @@ class CBindCallback : public IBindStatusCallback, public IHttpNegotiate {
 
   // The last HTTP status the moniker received; 0 when none.
   DWORD HttpStatus() const { return m_dwHttpStatus; }
+  // True once a redirect from https to another scheme was seen, or a further
+  // request of an https download went out to an address not told: whatever
+  // arrived after it is no download.
+  bool RefusedRedirect() const { return m_bRefusedRedirect; }
 
  private:
   volatile float* m_pfProgress;
   volatile int* m_pbWork;
+  std::wstring m_strUrl;  // the address asked for now
   DWORD m_dwHttpStatus = 0;
+  int m_nRequests = 0;          // requests sent so far
+  bool m_bTargetKnown = false;  // a redirect told where the next request goes
+  bool m_bRefusedRedirect = false;
 };

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "net/curl_init.h"
 #include "net/download_progress.h"
 #include "net/tls_record_prefetch.h"
 #include "net/transfer_messages.h"
@@ -81,6 +82,13 @@ CURLcode Perform(CURL* curl, const std::string& url, CurlTransfer& transfer) {
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  // Every server of the installer speaks https: nothing, a redirect
+  // included, goes on in the clear.
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  // Named here, so that libcurl reads no proxy variable of the environment.
+  curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
@@ -104,6 +112,7 @@ int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const s
 
   // Declared first: the connections that use it go with the handle.
   net::TlsRecordPrefetch prefetch(kTlsPrefetchBytes);
+  net::InitCurlOnce();
   net::UniqueCurl curl(curl_easy_init());
   if (!curl) return 0;
   const bool directoriesMade = EnsureDirectoryExists(path) != 0;

@@ -34,11 +34,13 @@ int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, vol
   }
   // A fresh query each time keeps caches between here and the server out of the way.
   const std::wstring uncachedUrl = url + L"?skq=" + std::to_wstring(static_cast<int>(::GetTickCount()));
-  CBindCallback callback(progress, bWork);
+  CBindCallback callback(progress, bWork, uncachedUrl);
   HRESULT result = ::URLDownloadToFileW(nullptr, uncachedUrl.c_str(), path.c_str(), 0,
                                         static_cast<IBindStatusCallback*>(&callback));
-  // An error page saved as the file is no download.
+  // An error page saved as the file is no download, nor is a body that came
+  // after a redirect off https.
   if (result == S_OK && callback.HttpStatus() >= 400) result = INET_E_DOWNLOAD_FAILURE;
+  if (callback.RefusedRedirect()) result = INET_E_REDIRECT_FAILED;
   if (result == S_OK) return 1;
   CPublicFunction::WriteLog(net::MonikerFailedText(uncachedUrl, result));
   return 0;

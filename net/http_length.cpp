@@ -62,4 +62,8 @@ bool FindContentLength(std::wstring_view rawHeaders, std::int32_t& value) {
   return false;
 }
 
+std::uint32_t ReadChunkBytes(std::uint64_t available) {
+  return available > kMaxReadChunkBytes ? kMaxReadChunkBytes : static_cast<std::uint32_t>(available);
+}
+
 }  // namespace net

@@ -16,4 +16,11 @@ bool ParseDecimalLength(std::wstring_view text, std::uint64_t& value);
 // there is no such line, no digit follows, or the number is past 2^31 - 1.
 bool FindContentLength(std::wstring_view rawHeaders, std::int32_t& value);
 
+// Largest read of one chunk of a body.
+constexpr std::uint32_t kMaxReadChunkBytes = 1024 * 1024;
+// Bytes to read next when the connection says `available` are waiting: at
+// most kMaxReadChunkBytes, so that the buffer for it stays small and no size
+// arithmetic on it can wrap, whatever count arrives.
+std::uint32_t ReadChunkBytes(std::uint64_t available);
+
 }  // namespace net

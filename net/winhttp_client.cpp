@@ -7,6 +7,7 @@
 
 #include "net/http_length.h"
 #include "net/ie_proxy_config.h"
+#include "net/winhttp_redirects.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ bool WinHttpClient::SendRequest(const std::wstring& verb, const void* body, std:
     lastError = ::GetLastError();
     return false;
   }
+  const net::RedirectGuard redirects(request.get(), url);
 
   bool responseRead = false;
   bool allocationFailed = false;
@@ -106,6 +108,11 @@ bool WinHttpClient::SendRequest(const std::wstring& verb, const void* body, std:
     if (!::WinHttpReceiveResponse(request.get(), nullptr)) {
       lastError = ::GetLastError();
       continue;
+    }
+    // The report does not go on in the clear: no response is taken from there.
+    if (redirects.LeftHttps()) {
+      lastError = ::GetLastError();
+      return false;
     }
     ReadResponse(request.get(), allocationFailed, cutShort);
     responseRead = true;
@@ -177,14 +184,15 @@ void WinHttpClient::ReadResponse(HINTERNET request, bool& allocationFailed, bool
       break;
     }
     if (available == 0) break;
+    const DWORD wanted = net::ReadChunkBytes(available);
     try {
-      chunk.resize(available);
+      chunk.resize(wanted);
     } catch (const std::bad_alloc&) {
       allocationFailed = true;
       break;
     }
     DWORD read = 0;
-    if (!::WinHttpReadData(request, chunk.data(), available, &read)) {
+    if (!::WinHttpReadData(request, chunk.data(), wanted, &read)) {
       lastError = ::GetLastError();
       readFailed = true;
       break;

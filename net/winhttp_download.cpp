@@ -13,6 +13,7 @@
 #include "net/transfer_messages.h"
 #include "net/utf8_text.h"
 #include "net/winhttp_handle.h"
+#include "net/winhttp_redirects.h"
 #include "sys/handles.h"
 #include "sys/public_function.h"
 #include "sys/user_dirs.h"
@@ -81,13 +82,14 @@ bool CopyBody(HINTERNET request, HANDLE file, std::uint64_t expected, volatile i
     DWORD available = 0;
     if (!::WinHttpQueryDataAvailable(request, &available)) return false;
     if (available == 0) break;
+    const DWORD wanted = net::ReadChunkBytes(available);
     try {
-      if (chunk.size() < static_cast<std::size_t>(available) + 1) chunk.resize(static_cast<std::size_t>(available) + 1);
+      if (chunk.size() < wanted) chunk.resize(wanted);
     } catch (const std::bad_alloc&) {
       return false;
     }
     DWORD read = 0;
-    if (!::WinHttpReadData(request, chunk.data(), available, &read)) return false;
+    if (!::WinHttpReadData(request, chunk.data(), wanted, &read)) return false;
     if (read == 0) break;
     DWORD written = 0;
     if (!::WriteFile(file, chunk.data(), read, &written, nullptr) || written != read) return false;
@@ -127,6 +129,7 @@ bool Download(const std::wstring& url, const std::wstring& path, volatile int* b
   net::UniqueInternet request(::WinHttpOpenRequest(connection.get(), L"GET", urlPath, nullptr, WINHTTP_NO_REFERER,
                                                    WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
   if (!request) return false;
+  const net::RedirectGuard redirects(request.get(), url);
 
   outcome.lastResult = ::WinHttpAddRequestHeaders(request.get(), L"Accept: */*", static_cast<DWORD>(-1L),
                                                   WINHTTP_ADDREQ_FLAG_ADD);
@@ -135,6 +138,7 @@ bool Download(const std::wstring& url, const std::wstring& path, volatile int* b
         ::WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0);
   }
   if (outcome.lastResult) outcome.lastResult = ::WinHttpReceiveResponse(request.get(), nullptr);
+  if (outcome.lastResult && redirects.LeftHttps()) return false;
   if (outcome.lastResult) {
     DWORD size = sizeof(outcome.httpStatus);
     outcome.lastResult = ::WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,

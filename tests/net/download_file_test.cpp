@@ -52,7 +52,7 @@ TEST_F(DownloadFileTest, NotFoundRunsAllThreeTransportsInOrder) {
   const std::size_t mark = server_.Mark();
   std::string code;
   std::wstring message;
-  const std::wstring url = server_.HttpUrl(L"/status/404/10");
+  const std::wstring url = server_.HttpsUrl(L"/status/404/10");
   const std::wstring path = Target();
   // No flag and no progress, as for update.cfg: nothing can cancel.
   ASSERT_EQ(DownloadFile(code, message, url, path, nullptr, nullptr), 0);
@@ -96,7 +96,7 @@ TEST_F(DownloadFileTest, NextTransportStartsOverAfterATransferCutShort) {
     std::string code;
     std::wstring message;
     volatile float progress = 0;
-    const std::wstring url = server_.HttpUrl(c.path);
+    const std::wstring url = server_.HttpsUrl(c.path);
     ASSERT_EQ(DownloadFile(code, message, url, Target(), nullptr, &progress), 1);
     EXPECT_EQ(code, "18");  // CURLE_PARTIAL_FILE
     EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 300000)) << "the file was not started over";
@@ -114,10 +114,10 @@ TEST_F(DownloadFileTest, RefusedConnectionFallsThroughToWinHttp) {
   server_.RefuseNext(1);
   std::string code;
   std::wstring message;
-  const std::wstring url = server_.HttpUrl(L"/file/5000");
+  const std::wstring url = server_.HttpsUrl(L"/file/5000");
   ASSERT_EQ(DownloadFile(code, message, url, Target(), nullptr, nullptr), 1);
   EXPECT_NE(code, "0");
-  EXPECT_EQ(server_.EventsWith(mark, "http refused").size(), 1u);
+  EXPECT_EQ(server_.EventsWith(mark, "https refused").size(), 1u);
   EXPECT_THAT(log.Lines(), Contains(Gbk(net::WinHttpSucceededText(url))));
   EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 5000));
 }
@@ -147,7 +147,7 @@ TEST_F(DownloadFileTest, FlagAlreadyZeroStopsCurlAtOnce) {
   std::string code;
   std::wstring message;
   volatile int bWork = 0;
-  const std::wstring url = server_.HttpUrl(L"/drip/4000000/2000/20");
+  const std::wstring url = server_.HttpsUrl(L"/drip/4000000/2000/20");
   ASSERT_EQ(DownloadFile(code, message, url, Target(), &bWork, nullptr), 0);
   EXPECT_EQ(code, "42");  // CURLE_ABORTED_BY_CALLBACK
   EXPECT_EQ(log.Lines().back(), Gbk(net::CancelledText(url)));
@@ -189,7 +189,7 @@ TEST_F(DownloadFileTest, CancelStopsEachTransportMidTransfer) {
     const std::size_t mark = server_.Mark();
     testing_support::WinTempDir folder;
     const std::wstring path = folder.Child(L"target.bin");
-    const std::wstring url = server_.HttpUrl(c.path);
+    const std::wstring url = server_.HttpsUrl(c.path);
     std::string code;
     std::wstring message;
     volatile int bWork = 1;

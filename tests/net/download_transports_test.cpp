@@ -51,18 +51,19 @@ constexpr Server kHttps = Server::kHttps;
 constexpr Server kUntrusted = Server::kUntrusted;
 
 const TransportCase kCases[] = {
-    {"curl 200 with length", kCurl, kHttp, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
-    {"curl https", kCurl, kHttps, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
-    {"curl chunked", kCurl, kHttp, L"/chunked/100000", true, 1, Left::kComplete, 100000, "keep"},
-    {"curl empty body", kCurl, kHttp, L"/file/0", true, 1, Left::kEmpty, 0, "keep"},
-    {"curl 404", kCurl, kHttp, L"/status/404/10", true, 0, Left::kAnything, 0, "0"},
-    {"curl 500", kCurl, kHttp, L"/status/500/10", true, 0, Left::kAnything, 0, "0"},
-    {"curl 5 redirects", kCurl, kHttp, L"/redirect/5/file/1000", true, 1, Left::kComplete, 1000, "keep"},
-    {"curl 6th redirect refused", kCurl, kHttp, L"/redirect/6/file/1000", true, 0, Left::kAnything, 0, "47"},
-    {"curl gzip decoded", kCurl, kHttp, L"/gzip/100000", true, 1, Left::kComplete, 100000, "keep"},
-    {"curl dropped mid-body", kCurl, kHttp, L"/drop/100000/5000", true, 0, Left::kPartial, 100000, "18"},
-    {"curl closed before the declared length", kCurl, kHttp, L"/short/100000/5000", true, 0, Left::kPartial, 100000,
+    {"curl 200 with length", kCurl, kHttps, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
+    {"curl chunked", kCurl, kHttps, L"/chunked/100000", true, 1, Left::kComplete, 100000, "keep"},
+    {"curl empty body", kCurl, kHttps, L"/file/0", true, 1, Left::kEmpty, 0, "keep"},
+    {"curl 404", kCurl, kHttps, L"/status/404/10", true, 0, Left::kAnything, 0, "0"},
+    {"curl 500", kCurl, kHttps, L"/status/500/10", true, 0, Left::kAnything, 0, "0"},
+    {"curl 5 redirects", kCurl, kHttps, L"/redirect/5/file/1000", true, 1, Left::kComplete, 1000, "keep"},
+    {"curl 6th redirect refused", kCurl, kHttps, L"/redirect/6/file/1000", true, 0, Left::kAnything, 0, "47"},
+    {"curl gzip decoded", kCurl, kHttps, L"/gzip/100000", true, 1, Left::kComplete, 100000, "keep"},
+    {"curl dropped mid-body", kCurl, kHttps, L"/drop/100000/5000", true, 0, Left::kPartial, 100000, "18"},
+    {"curl closed before the declared length", kCurl, kHttps, L"/short/100000/5000", true, 0, Left::kPartial, 100000,
      "18"},
+    // libcurl speaks https only, redirects included.
+    {"curl plain http refused", kCurl, kHttp, L"/file/1000", true, 0, Left::kEmpty, 0, "1"},
     {"curl untrusted certificate", kCurl, kUntrusted, L"/file/1000", true, 0, Left::kEmpty, 0, "60"},
 
     {"winhttp 200 with length", kWinHttp, kHttp, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
@@ -101,6 +102,8 @@ std::wstring UrlOf(const TestServer& server, Server which, const wchar_t* path) 
 }
 
 class TransportTest : public DownloadTest {};
+
+bool UnderWine() { return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
 TEST_F(TransportTest, ScenarioTable) {
   for (const auto& c : kCases) {
@@ -155,10 +158,49 @@ TEST_F(TransportTest, ScenarioTable) {
   }
 }
 
+// A transfer that starts over TLS never goes on in the clear: a redirect
+// from https to http fails the download on every transport, while one that
+// stays on https is followed. libcurl and WinHTTP refuse before a request goes
+// out in the clear; the moniker follows on its own and the bind is aborted.
+TEST_F(TransportTest, RedirectsAreFollowedOnlyWhileTheyStayOnHttps) {
+  struct Case {
+    const wchar_t* path;
+    int result;
+  };
+  const Case cases[] = {
+      {L"/to/http/file/1000", 0},
+      {L"/to/https/file/1000", 1},
+      {L"/redirect/2/to/http/file/1000", 0},
+  };
+  for (const Transport transport : {kCurl, kWinHttp, kMoniker}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(TransportName(transport)) + " " + testing::PrintToString(std::wstring(c.path)));
+      const std::size_t mark = server_.Mark();
+      testing_support::WinTempDir folder;
+      const std::wstring path = folder.Child(L"target.bin");
+      std::string code;
+      std::wstring message;
+      volatile int bWork = 1;
+      volatile float progress = 0;
+      // Wine's moniker does not tell where a redirect leads: any is refused.
+      const int expected = transport == kMoniker && UnderWine() ? 0 : c.result;
+      EXPECT_EQ(RunTransport(transport, code, message, server_.HttpsUrl(c.path), path, &bWork, &progress), expected);
+      std::string bytes;
+      const bool whole = testing_support::ReadWholeFile(path, bytes) && bytes == TestServer::Pattern(0, 1000);
+      EXPECT_EQ(whole, expected == 1);
+      const std::string kind = TransportName(transport);
+      if (transport != kMoniker) {
+        EXPECT_EQ(server_.EventsWith(mark, "https " + kind + " GET /file/1000 ").size(), c.result == 1 ? 1u : 0u);
+        EXPECT_TRUE(server_.EventsWith(mark, "http " + kind + " GET ").empty()) << "a request went out in the clear";
+      }
+    }
+  }
+}
+
 TEST_F(TransportTest, CurlReportsProgressOnlyWithAKnownTotal) {
   std::string code;
   std::wstring message;
-  ASSERT_EQ(DownloadFileByCurl(code, message, server_.HttpUrl(L"/file/300000"), Target(), nullptr), 1);
+  ASSERT_EQ(DownloadFileByCurl(code, message, server_.HttpsUrl(L"/file/300000"), Target(), nullptr), 1);
   const std::vector<float> withLength = listener_.Values();
   ASSERT_FALSE(withLength.empty());
   for (const float f : withLength) {
@@ -169,7 +211,7 @@ TEST_F(TransportTest, CurlReportsProgressOnlyWithAKnownTotal) {
   EXPECT_EQ(g_dwDownloadTotal, 300000u);
 
   const std::size_t before = listener_.Values().size();
-  ASSERT_EQ(DownloadFileByCurl(code, message, server_.HttpUrl(L"/chunked/300000"), Target(), nullptr), 1);
+  ASSERT_EQ(DownloadFileByCurl(code, message, server_.HttpsUrl(L"/chunked/300000"), Target(), nullptr), 1);
   EXPECT_EQ(listener_.Values().size(), before) << "no fraction without a total";
   EXPECT_EQ(g_dwDownloadTotal, 0u);
 }
@@ -178,7 +220,7 @@ TEST_F(TransportTest, CurlFailureTextsAndLogLine) {
   LogTail log;
   std::string code;
   std::wstring message;
-  const std::wstring url = server_.HttpUrl(L"/status/404/10");
+  const std::wstring url = server_.HttpsUrl(L"/status/404/10");
   volatile int bWork = 1;
   ASSERT_EQ(DownloadFileByCurl(code, message, url, Target(), &bWork), 0);
   EXPECT_EQ(code, "0");
@@ -209,7 +251,7 @@ TEST_F(TransportTest, CurlReportsAFullDiskAsAWriteError) {
     SCOPED_TRACE(c.name);
     std::string code;
     std::wstring message;
-    const std::wstring url = server_.HttpUrl(c.path);
+    const std::wstring url = server_.HttpsUrl(c.path);
     EXPECT_EQ(DownloadFileByCurl(code, message, url, fullDisk, nullptr), 0);
     EXPECT_EQ(code, "23");  // CURLE_WRITE_ERROR
     EXPECT_EQ(message, net::CurlFailedText(23, c.httpStatus, 0, url));
@@ -222,7 +264,7 @@ TEST_F(TransportTest, CurlFailsWhenTheFileCannotBeOpened) {
   const std::size_t mark = server_.Mark();
   std::string code;
   std::wstring message;
-  EXPECT_EQ(DownloadFileByCurl(code, message, server_.HttpUrl(L"/file/10"), Target(), nullptr), 0);
+  EXPECT_EQ(DownloadFileByCurl(code, message, server_.HttpsUrl(L"/file/10"), Target(), nullptr), 0);
   EXPECT_EQ(code, "93");
   EXPECT_TRUE(server_.EventsWith(mark, "GET").empty()) << "nothing is asked for without a file";
 }
@@ -231,7 +273,7 @@ TEST_F(TransportTest, GzipIsAskedForAndDecodedByCurl) {
   const std::size_t mark = server_.Mark();
   std::string code;
   std::wstring message;
-  ASSERT_EQ(DownloadFileByCurl(code, message, server_.HttpUrl(L"/gzip/200000"), Target(), nullptr), 1);
+  ASSERT_EQ(DownloadFileByCurl(code, message, server_.HttpsUrl(L"/gzip/200000"), Target(), nullptr), 1);
   EXPECT_EQ(server_.EventsWith(mark, "curl GET /gzip/200000 0 gzip").size(), 1u);
   EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 200000));
 }
@@ -314,7 +356,7 @@ TEST_F(TransportTest, TargetFoldersInAndOutsideTheCodePageOnEveryTransport) {
       std::string code;
       std::wstring message;
       volatile float progress = 0;
-      ASSERT_EQ(RunTransport(transport, code, message, server_.HttpUrl(L"/file/5000"), path, nullptr, &progress), 1);
+      ASSERT_EQ(RunTransport(transport, code, message, server_.HttpsUrl(L"/file/5000"), path, nullptr, &progress), 1);
       std::string bytes;
       EXPECT_TRUE(testing_support::ReadWholeFile(path, bytes));
       EXPECT_TRUE(bytes == TestServer::Pattern(0, 5000));

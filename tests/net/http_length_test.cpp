@@ -61,4 +61,30 @@ TEST(HttpLengthTest, FindContentLengthInRawHeaders) {
   }
 }
 
+// WinHTTP's count of waiting bytes comes from the connection: a 32-bit count
+// near its limit once made the chunk buffer of "available + 1" bytes wrap to
+// nothing in the 32-bit build.
+TEST(HttpLengthTest, ReadChunkStaysBounded) {
+  struct Case {
+    std::uint64_t available;
+    std::uint32_t read;
+  };
+  const Case cases[] = {
+      {0, 0},
+      {1, 1},
+      {8192, 8192},
+      {net::kMaxReadChunkBytes, net::kMaxReadChunkBytes},
+      {net::kMaxReadChunkBytes + 1ull, net::kMaxReadChunkBytes},
+      {0xFFFFFFFFull, net::kMaxReadChunkBytes},
+      {0x100000000ull, net::kMaxReadChunkBytes},
+      {UINT64_MAX, net::kMaxReadChunkBytes},
+  };
+  for (const auto& c : cases) {
+    const std::uint32_t read = net::ReadChunkBytes(c.available);
+    EXPECT_EQ(read, c.read) << c.available;
+    // The buffer size asked for with room for one more byte never wraps.
+    EXPECT_GT(static_cast<std::uint32_t>(read + 1u), read) << c.available;
+  }
+}
+
 }  // namespace

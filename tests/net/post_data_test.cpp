@@ -85,6 +85,18 @@ TEST_F(PostTest, ClientCallsABodyCutShortAFailure) {
   EXPECT_EQ(server_.EventsWith(mark, "client POST ").size(), 1u) << "a response that arrived is not asked for again";
 }
 
+// A report sent over TLS never goes on in the clear: a redirect from https to
+// http fails the request without a request to the http server. (How WinHTTP
+// goes on after a POST that is redirected on https is its own affair.)
+TEST_F(PostTest, ClientRefusesARedirectFromHttpsToHttp) {
+  const std::size_t mark = server_.Mark();
+  WinHttpClient client(server_.HttpsUrl(L"/to/http/file/10"));
+  EXPECT_FALSE(client.SendRequest(L"POST", "abc", 3));
+  EXPECT_EQ(client.GetLastErrorCode(), static_cast<DWORD>(ERROR_WINHTTP_REDIRECT_FAILED));
+  EXPECT_FALSE(server_.EventsWith(mark, "https client POST /to/http/file/10 ").empty());
+  EXPECT_TRUE(server_.EventsWith(mark, "http client ").empty()) << "a request went out in the clear";
+}
+
 TEST_F(PostTest, ClientRefusesBadArgumentsWithoutTraffic) {
   const std::size_t mark = server_.Mark();
   WinHttpClient noUrl(L"");

@@ -24,6 +24,9 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   /gzip/SIZE                     200, gzip-encoded when the client accepts it
   /status/CODE[/SIZE]            that status with a body of SIZE bytes
   /redirect/N/REST               302 to /redirect/N-1/REST; N = 0 serves /REST
+  /to/SERVER/REST                302 to the absolute URL of /REST on SERVER
+                                 (http: http://localhost:PORT, https or
+                                 untrusted: https://localhost:PORT)
   /drop/SIZE/SENT                declares SIZE, sends SENT bytes, resets
   /drop-for/KINDS/SIZE/SENT      the same for the client kinds in the comma
                                  list KINDS; /file/SIZE for the others
@@ -123,6 +126,7 @@ class State:
         os.makedirs(os.path.join(folder, "replies"), exist_ok=True)
         self.lock = threading.Lock()
         self.seq = 0
+        self.ports = {}  # server name -> port, once all are started
         self.log_path = os.path.join(folder, "requests.log")
         self.times_path = os.path.join(folder, "times.log")
         open(self.log_path, "ab").close()
@@ -253,7 +257,7 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
             self.is_report = self.server.state.file_report(seq, body, self.server.reports == "echo")
         try:
             self.serve_path(path, kind, accepts_gzip)
-        except (ValueError, IndexError):
+        except (ValueError, IndexError, KeyError):
             self.send_body(400, b"bad scenario path")
 
     def serve_path(self, path, kind, accepts_gzip):
@@ -272,6 +276,10 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
                 self.serve_path("/" + rest, kind, accepts_gzip)
             else:
                 self.send_body(302, b"", [("Location", "/redirect/%d/%s" % (left - 1, rest))])
+        elif head == "to":
+            scheme = "http" if args[0] == "http" else "https"
+            location = "%s://localhost:%d/%s" % (scheme, self.server.state.ports[args[0]], "/".join(args[1:]))
+            self.send_body(302, b"", [("Location", location)])
         elif head == "file":
             self.send_body(200, pattern_bytes(0, int(args[0])))
         elif head == "lowercase-length":
@@ -540,6 +548,7 @@ def main():
             ("proxy", args.proxy_port, ProxyHandler, None)):
         ports[name], servers = start(name, port, handler, state, tls, docroot, reports)
         everything += servers
+    state.ports.update(ports)
 
     env = dict(os.environ)
     env["LANQI_TEST_HTTP_PORT"] = str(ports["http"])
