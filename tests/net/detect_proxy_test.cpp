@@ -14,10 +14,12 @@
 #include "sys/handles.h"
 #include "tests/support/log_tail.h"
 #include "tests/support/test_server_client.h"
+#include "tests/support/under_wine.h"
 #include "tests/support/win_temp_dir.h"
 
 namespace {
 
+using testing_support::RunningUnderWine;
 using testing_support::TestServer;
 
 const auto* const kLogFile = ::testing::AddGlobalTestEnvironment(new testing_support::PrivateLogEnvironment(L"net_proxy_test"));
@@ -146,11 +148,6 @@ TEST_F(DetectProxyTest, WinHttpDownloadGoesThroughTheManualProxy) {
     EXPECT_EQ(server_.EventsWith(mark, carried).size(), c.throughProxy ? 1u : 0u);
     EXPECT_EQ(server_.EventsWith(mark, "winhttp GET /file/4000").size(), 1u);
   }
-}
-
-bool RunningUnderWine() {
-  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-  return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
 }
 
 // WinHttpClient after a failed send: the direct connection is refused (nothing
