@@ -174,6 +174,12 @@ void PinnedPath::Pin(const std::wstring& root, bool createFolders) {
 }
 
 PinnedPath::PinnedPath(const std::wstring& path, bool createFolders) : path_(path) {
+  if (DirectoryPartOf(path).empty()) {
+    // A bare name in the current directory: no folder to make or hold.
+    verdict_ = PinVerdict::kAllowed;
+    error_ = ERROR_SUCCESS;
+    return;
+  }
   std::wstring root = UserRootOf(path);
   if (root.empty()) {
     if (createFolders) {
@@ -197,15 +203,22 @@ UniqueHandle PinnedPath::OpenForWriting(DWORD share, bool truncate) const {
   UniqueHandle file = OpenNoFollow(path_, GENERIC_WRITE | FILE_READ_ATTRIBUTES, share, OPEN_ALWAYS);
   if (!file) return file;
   std::uint32_t attributes = 0;
-  std::uint32_t links = 0;
-  if (!QueryEntry(file.get(), attributes, links)) return UniqueHandle();
+  std::uint32_t links = 1;
+  // A character device (the tests' full disk) is no file-system entry: it
+  // has neither attributes to tell nor a link to follow.
+  if (!QueryEntry(file.get(), attributes, links) && ::GetFileType(file.get()) != FILE_TYPE_CHAR) return UniqueHandle();
   const PinVerdict verdict = WriteTargetVerdict(attributes, links);
   if (verdict != PinVerdict::kAllowed) {
     file.reset();
     ::SetLastError(ErrorForVerdict(verdict));
     return file;
   }
-  if (truncate && !::SetEndOfFile(file.get())) return UniqueHandle();
+  // Only a file with bytes in it is emptied: a device (the tests' full
+  // disk) cannot be, and needs not.
+  LARGE_INTEGER size = {};
+  if (truncate && ::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 && !::SetEndOfFile(file.get())) {
+    return UniqueHandle();
+  }
   ::SetLastError(ERROR_SUCCESS);
   return file;
 }

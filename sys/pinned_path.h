@@ -35,7 +35,8 @@ class PinnedPath {
   // redirection may make it a link.
   PinnedPath(const std::wstring& root, const std::wstring& path, bool createFolders);
   // The root is UserRootOf(path). Outside every per-user folder it is path's
-  // own folder, made by path when asked: only the final entry is checked.
+  // own folder, made by path when asked: only the final entry is checked (a
+  // bare name, in the current directory, too).
   PinnedPath(const std::wstring& path, bool createFolders);
 
   bool held() const { return verdict_ == PinVerdict::kAllowed; }
