@@ -45,4 +45,32 @@ bool RestrictDllSearchToSystem() {
   return false;
 }
 
+bool EnforceRedirectionTrust() {
+  // Looked up at run time: the calls and the policy are newer than some
+  // systems and headers. 16 is ProcessRedirectionTrustPolicy; bit 0 of its
+  // flags EnforceRedirectionTrust.
+  constexpr int kRedirectionTrustPolicy = 16;
+  constexpr DWORD kEnforceRedirectionTrust = 0x1;
+  using SetMitigationPolicyFn = BOOL(WINAPI*)(int, PVOID, SIZE_T);
+  using GetMitigationPolicyFn = BOOL(WINAPI*)(HANDLE, int, PVOID, SIZE_T);
+  const HMODULE kernel32 = ::GetModuleHandleW(L"kernel32.dll");
+  const auto setPolicy = reinterpret_cast<SetMitigationPolicyFn>(
+      reinterpret_cast<void*>(::GetProcAddress(kernel32, "SetProcessMitigationPolicy")));
+  const auto getPolicy = reinterpret_cast<GetMitigationPolicyFn>(
+      reinterpret_cast<void*>(::GetProcAddress(kernel32, "GetProcessMitigationPolicy")));
+  if (setPolicy == nullptr || getPolicy == nullptr) {
+    ::SetLastError(ERROR_PROC_NOT_FOUND);
+    return false;
+  }
+  DWORD flags = kEnforceRedirectionTrust;
+  if (!setPolicy(kRedirectionTrustPolicy, &flags, sizeof(flags))) return false;
+  // Read back: a system that accepts the call without knowing the policy
+  // (Wine answers success) must not pass for one that enforces it.
+  flags = 0;
+  if (!getPolicy(::GetCurrentProcess(), kRedirectionTrustPolicy, &flags, sizeof(flags))) return false;
+  if (flags & kEnforceRedirectionTrust) return true;
+  ::SetLastError(ERROR_NOT_SUPPORTED);
+  return false;
+}
+
 }  // namespace app

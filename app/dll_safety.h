@@ -16,4 +16,11 @@ bool RestrictDllSearchToSystem();
 // from the system directory (part of RestrictDllSearchToSystem).
 void LoadDelayedDllsFromSystemDirectory();
 
+// One more layer under the checks of sys/pinned_path.h, never instead of
+// them: the system refuses to follow junctions and links made by a
+// non-administrator (the redirection trust policy, Windows 10 2022 and
+// later). False, with the system's error, where it is not offered (older
+// systems, Wine).
+bool EnforceRedirectionTrust();
+
 }  // namespace app

@@ -5,12 +5,25 @@
 
 namespace app {
 
+std::wstring UninstallerPath(std::wstring_view uninstallString) {
+  constexpr std::wstring_view kSpace = L" \t";
+  const std::size_t begin = uninstallString.find_first_not_of(kSpace);
+  if (begin == std::wstring_view::npos) return std::wstring();
+  std::wstring_view text = uninstallString.substr(begin);
+  if (text.front() == L'"') {
+    text.remove_prefix(1);
+    return std::wstring(text.substr(0, text.find(L'"')));
+  }
+  return std::wstring(text.substr(0, text.find_last_not_of(kSpace) + 1));
+}
+
 ExistingInstall JudgeExistingInstall(std::wstring_view uninstallString, std::wstring_view installedVersionText,
                                      bool uninstallerExists, std::int32_t serverVersion) {
   ExistingInstall result;
-  if (uninstallString.empty()) return result;
-  const std::size_t slash = uninstallString.rfind(L'\\');
-  if (slash != std::wstring_view::npos) result.directory = std::wstring(uninstallString.substr(0, slash));
+  const std::wstring uninstaller = UninstallerPath(uninstallString);
+  if (uninstaller.empty()) return result;
+  const std::size_t slash = uninstaller.rfind(L'\\');
+  if (slash != std::wstring::npos) result.directory = uninstaller.substr(0, slash);
   const int installed = sys::ParseIntLikeWtoi(std::wstring(installedVersionText));
   if (installed != 0 && uninstallerExists) {
     result.oldVersionInstalled = installed < serverVersion;

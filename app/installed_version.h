@@ -15,9 +15,15 @@ struct ExistingInstall {
   bool sameVersionInstalled = false;
 };
 
-// uninstallString: the entry's UninstallString ("" when there is none);
+// The uninstaller's path in an UninstallString: the text between the quotes
+// of the quoted form ("C:\Program Files\x\uninstall.exe", anything after the
+// closing quote dropped), else the whole text as earlier installers wrote it,
+// unquoted; surrounding white space is ignored.
+std::wstring UninstallerPath(std::wstring_view uninstallString);
+
+// uninstallString: the entry's UninstallString, quoted or not ("" when there is none);
 // installedVersionText: GetInstalledVersion(); uninstallerExists: the
-// uninstall command names an existing file; serverVersion: update.cfg's
+// uninstall command names an existing file (UninstallerPath); serverVersion: update.cfg's
 // Version. An unreadable or zero installed version sets neither flag.
 ExistingInstall JudgeExistingInstall(std::wstring_view uninstallString, std::wstring_view installedVersionText,
                                      bool uninstallerExists, std::int32_t serverVersion);

@@ -1,14 +1,20 @@
 // Entry point of the installer.
 #include <windows.h>
 
+#include <string>
+
 #include "app/dll_safety.h"
 #include "app/installer_texts.h"
 #include "app/main_frame.h"
 #include "sys/log_file.h"
+#include "sys/public_function.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   app::RestrictDllSearchToSystem();  // before anything can load a DLL
   g_logName = L"install";  // before any line is written
+  if (!app::EnforceRedirectionTrust()) {
+    CPublicFunction::WriteLog("[wWinMain] redirection trust policy not set, error " + std::to_string(::GetLastError()));
+  }
   kit::SetResourceInstance(instance);
   if (FAILED(::CoInitialize(nullptr))) return 0;
 

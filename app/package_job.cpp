@@ -10,6 +10,7 @@
 #include "app/update_cfg.h"
 #include "net/download_file.h"
 #include "net/unzip_package.h"
+#include "sys/pinned_path.h"
 #include "sys/public_function.h"
 
 namespace app {
@@ -41,7 +42,7 @@ bool ExtractPackage(const PackageJob& job, const std::wstring& archive) {
     error = kClientMissingError;
   }
   if (ok) {
-    ::CopyFileW(PackageDigestPath(job.installDir).c_str(), UpdateDirFile(job.updateDir, kDigestName).c_str(), FALSE);
+    sys::CopyToUserFile(PackageDigestPath(job.installDir), UpdateDirFile(job.updateDir, kDigestName));
     ::DeleteFileW(PackageDigestPath(job.installDir).c_str());
     return true;
   }

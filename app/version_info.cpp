@@ -14,7 +14,8 @@ VersionInfo ReadVersionInfo(const std::wstring& tempDir) {
   info.cfg = ReadUpdateCfg(ReadProfileFile(TempUpdateCfgPath(tempDir)));
   std::wstring uninstallString;
   if (GetInstalledUninstallString(uninstallString)) {
-    info.existing = JudgeExistingInstall(uninstallString, GetInstalledVersion(), PathExistsOnDisk(uninstallString),
+    info.existing = JudgeExistingInstall(uninstallString, GetInstalledVersion(),
+                                         PathExistsOnDisk(UninstallerPath(uninstallString)),
                                          info.cfg.version);
   }
   info.defaultDir = ProposedInstallDir(info.existing.directory, GetDefaultInstallDir());

@@ -4,14 +4,16 @@
 #include "net/curl_handle.h"
 
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include "net/curl_init.h"
 #include "net/download_progress.h"
 #include "net/tls_record_prefetch.h"
 #include "net/transfer_messages.h"
+#include "sys/pinned_path.h"
 #include "sys/public_function.h"
 #include "sys/text_codec.h"
-#include "sys/user_dirs.h"
 
 namespace {
 
@@ -36,6 +38,19 @@ SSL* ConnectionTls(CURL* curl) {
 bool DecryptAhead(const CurlTransfer& transfer) {
   SSL* tls = ConnectionTls(transfer.curl);
   return tls && transfer.prefetch->Attach(tls) && transfer.prefetch->DecryptBuffered(tls);
+}
+
+// The target through the handle it was checked by: never through a link
+// planted in a per-user folder (sys/pinned_path.h). Shared like _wfopen's.
+std::FILE* OpenTarget(const sys::PinnedPath& pin) {
+  sys::UniqueHandle handle = pin.OpenForWriting(FILE_SHARE_READ | FILE_SHARE_WRITE, true);
+  if (!handle) return nullptr;
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), _O_WRONLY | _O_BINARY);
+  if (descriptor == -1) return nullptr;
+  static_cast<void>(handle.release());  // the descriptor owns it now
+  std::FILE* file = _fdopen(descriptor, "wb");
+  if (file == nullptr) _close(descriptor);  // and with it the handle
+  return file;
 }
 
 size_t WriteToFile(char* data, size_t size, size_t count, void* context) {
@@ -115,10 +130,11 @@ int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const s
   net::InitCurlOnce();
   net::UniqueCurl curl(curl_easy_init());
   if (!curl) return 0;
-  const bool directoriesMade = EnsureDirectoryExists(path) != 0;
+  const sys::PinnedPath pin(path, true);
+  const bool directoriesMade = pin.held();
   bool succeeded = false;
   {
-    net::UniqueStdioFile file(_wfopen(path.c_str(), L"wb"));
+    net::UniqueStdioFile file(OpenTarget(pin));
     if (file) {
       std::setvbuf(file.get(), nullptr, _IOFBF, kFileBufferBytes);
       CurlTransfer transfer{curl.get(), file.get(), bWork, &prefetch};

@@ -9,6 +9,7 @@
 #include "net/transfer_messages.h"
 #include "net/winhttp_download.h"
 #include "sys/handles.h"
+#include "sys/pinned_path.h"
 #include "sys/public_function.h"
 #include "sys/user_dirs.h"
 
@@ -28,7 +29,10 @@ bool EnsureParentDirectory(const std::wstring& path) {
 
 int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, volatile int* bWork,
                           volatile float* progress) {
-  if (!EnsureParentDirectory(path)) {
+  // urlmon writes by path: the folders are held, and the file checked, for
+  // as long as it does (sys/pinned_path.h).
+  const sys::PinnedPath pin(path, true);
+  if (!pin.held() || !pin.FileIsPlainOrMissing()) {
     CPublicFunction::WriteLog(net::DirectoryFailedText(path));
     return 0;
   }

@@ -15,6 +15,7 @@
 #include "net/winhttp_handle.h"
 #include "net/winhttp_redirects.h"
 #include "sys/handles.h"
+#include "sys/pinned_path.h"
 #include "sys/public_function.h"
 #include "sys/user_dirs.h"
 
@@ -157,8 +158,8 @@ bool Download(const std::wstring& url, const std::wstring& path, volatile int* b
     net::StoreDownloadTotal(net::ClampToU32(expected));
   }
 
-  sys::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+  // Never through a link planted in a per-user folder (sys/pinned_path.h).
+  const sys::UniqueHandle file = sys::PinnedPath(path, true).OpenForWriting(FILE_SHARE_WRITE, true);
   if (!file) return false;
   return CopyBody(request.get(), file.get(), expected, bWork, progress);
 }

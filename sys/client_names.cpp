@@ -23,6 +23,23 @@ bool IsUsableClientName(const std::wstring& name) {
   return !onlyDotsAndSpace;
 }
 
+bool IsReservedDeviceName(const std::wstring& name) {
+  // The device part ends at the first dot; trailing spaces do not count.
+  std::wstring base = name.substr(0, name.find(L'.'));
+  while (!base.empty() && base.back() == L' ') base.pop_back();
+  for (wchar_t& c : base) c = static_cast<wchar_t>(std::towupper(c));
+  for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
+    if (base == device) return true;
+  }
+  if (base.size() != 4 || (base.compare(0, 3, L"COM") != 0 && base.compare(0, 3, L"LPT") != 0)) return false;
+  const wchar_t digit = base[3];
+  return (digit >= L'1' && digit <= L'9') || digit == L'\u00b9' || digit == L'\u00b2' || digit == L'\u00b3';
+}
+
+bool IsUsableGroupName(const std::wstring& name) {
+  return IsUsableClientName(name) && !IsReservedDeviceName(name) && name.find(L'~') == std::wstring::npos;
+}
+
 std::vector<std::wstring> SplitClientNames(const std::wstring& text) {
   std::vector<std::wstring> names;
   std::size_t begin = 0;

@@ -13,6 +13,16 @@ namespace sys {
 // and free of \ / : * ? " < > | and control characters.
 bool IsUsableClientName(const std::wstring& name);
 
+// CON, PRN, AUX, NUL, COM1-9, LPT1-9 (also with the superscript digits),
+// CONIN$ and CONOUT$, in any case, alone or before an extension ("nul.txt")
+// and with trailing spaces: such a name opens a device, not a file.
+bool IsReservedDeviceName(const std::wstring& name);
+
+// A name for a start-menu group that may be deleted (NewName, OldName): a
+// usable name that is no device name and has no "~", so it cannot be the
+// short alias of another folder ("PROGRA~1").
+bool IsUsableGroupName(const std::wstring& name);
+
 // The pieces of text between "|" separators, empty pieces dropped, in order.
 std::vector<std::wstring> SplitClientNames(const std::wstring& text);
 

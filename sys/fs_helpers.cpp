@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "sys/handles.h"
+#include "sys/pinned_path.h"
 #include "sys/tree_entry.h"
 
 namespace {
@@ -25,72 +26,98 @@ std::wstring ReadVersionKey(const std::wstring& file, const wchar_t* key, const 
   return Trim(buffer);
 }
 
-static_assert(sys::kAttributeDirectory == FILE_ATTRIBUTE_DIRECTORY, "attribute bits");
-static_assert(sys::kAttributeReparsePoint == FILE_ATTRIBUTE_REPARSE_POINT, "attribute bits");
+constexpr DWORD kDeleteAccess = DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 
-using TreeRemover = void (*)(const std::wstring&);
+bool Has(std::uint32_t attributes, DWORD bit) { return (attributes & bit) != 0; }
 
-void ApplyTreeAction(sys::TreeEntryAction action, const std::wstring& path, TreeRemover removeTree) {
-  switch (action) {
+// Deletes a real folder (now empty) or the link standing at path, through the
+// handle it is checked by.
+void DeleteEmptiedFolder(const std::wstring& path) {
+  const sys::UniqueHandle entry = sys::OpenNoFollow(path, kDeleteAccess, sys::kShareAll);
+  std::uint32_t attributes = 0;
+  std::uint32_t links = 0;
+  if (!entry || !sys::QueryEntry(entry.get(), attributes, links)) return;
+  if (Has(attributes, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) sys::DeleteByHandle(entry.get());
+}
+
+bool EmptyAndDelete(const std::wstring& folder, bool keepDotNames, bool limitPaths);
+
+// One listed entry: opened without following a link and judged by that
+// handle, not by what the listing said a moment before.
+void RemoveEntry(const std::wstring& path, const wchar_t* name, bool keepDotNames, bool limitPaths) {
+  sys::UniqueHandle entry = sys::OpenNoFollow(path, kDeleteAccess, sys::kShareAll);
+  std::uint32_t attributes = 0;
+  std::uint32_t links = 0;
+  if (!entry || !sys::QueryEntry(entry.get(), attributes, links)) return;  // in use or denied: left as it is
+  switch (sys::ActionForTreeEntry(name, attributes, keepDotNames)) {
     case sys::TreeEntryAction::kLeave:
       break;
     case sys::TreeEntryAction::kRemoveTree:
-      removeTree(path);
+      entry.reset();  // the listing needs the folder without a pending delete
+      EmptyAndDelete(path, keepDotNames, limitPaths);
       break;
     case sys::TreeEntryAction::kRemoveFolderLink:
-      ::RemoveDirectoryW(path.c_str());
-      break;
     case sys::TreeEntryAction::kDeleteFile:
-      ::DeleteFileW(path.c_str());  // read-only or in use: left as it is
+      sys::DeleteByHandle(entry.get());  // read-only: left as it is
       break;
   }
 }
 
-// When folder itself is a junction or symbolic link, removes the link alone.
-bool RemovedAsLink(std::wstring folder) {
-  while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
-  const DWORD attributes = ::GetFileAttributesW(folder.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
-  ApplyTreeAction(sys::ActionForTreeEntry(L"", attributes, false), folder, nullptr);
+// Empties folder while it is held (nothing can swap it for a link
+// meanwhile), then deletes it. False when it cannot be listed. limitPaths:
+// paths beyond the fixed buffer are left alone rather than cut short.
+bool EmptyAndDelete(const std::wstring& folder, bool keepDotNames, bool limitPaths) {
+  const std::wstring pattern = folder + L"\\*.*";
+  if (limitPaths && pattern.size() >= kPathChars) return false;
+  {
+    const sys::UniqueHandle held = sys::HoldFolder(folder);
+    std::uint32_t attributes = 0;
+    std::uint32_t links = 0;
+    if (!held || !sys::QueryEntry(held.get(), attributes, links) || Has(attributes, FILE_ATTRIBUTE_REPARSE_POINT)) {
+      return false;
+    }
+    WIN32_FIND_DATAW entry;
+    sys::UniqueFindHandle find(::FindFirstFileW(pattern.c_str(), &entry));
+    if (!find) return false;
+    do {
+      const std::wstring path = folder + L"\\" + entry.cFileName;
+      if (limitPaths && path.size() >= kPathChars) continue;
+      if (sys::ActionForTreeEntry(entry.cFileName, entry.dwFileAttributes, keepDotNames) ==
+          sys::TreeEntryAction::kLeave) {
+        continue;
+      }
+      RemoveEntry(path, entry.cFileName, keepDotNames, limitPaths);
+    } while (::FindNextFileW(find.get(), &entry));
+  }
+  DeleteEmptiedFolder(folder);
   return true;
+}
+
+// The folders above folder are held and checked (sys/pinned_path.h); a
+// folder that is itself a junction or symbolic link is removed as the link.
+bool RemoveTree(std::wstring folder, bool keepDotNames, bool limitPaths) {
+  while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
+  const sys::PinnedPath parents(folder, false);
+  if (!parents.held()) return false;
+  {
+    const sys::UniqueHandle entry = sys::OpenNoFollow(folder, kDeleteAccess, sys::kShareAll);
+    std::uint32_t attributes = 0;
+    std::uint32_t links = 0;
+    if (!entry || !sys::QueryEntry(entry.get(), attributes, links)) return false;
+    if (Has(attributes, FILE_ATTRIBUTE_REPARSE_POINT)) {
+      sys::DeleteByHandle(entry.get());
+      return true;
+    }
+    if (!Has(attributes, FILE_ATTRIBUTE_DIRECTORY)) return false;
+  }
+  return EmptyAndDelete(folder, keepDotNames, limitPaths);
 }
 
 }  // namespace
 
-bool DeleteDirectoryTree(const std::wstring& folder) {
-  if (RemovedAsLink(folder)) return true;
-  std::wstring base = folder;
-  if (base.empty() || base.back() != L'\\') base += L'\\';
-  WIN32_FIND_DATAW entry;
-  {
-    sys::UniqueFindHandle find(::FindFirstFileW((base + L"*.*").c_str(), &entry));
-    if (!find) return false;
-    do {
-      ApplyTreeAction(sys::ActionForTreeEntry(entry.cFileName, entry.dwFileAttributes, false),
-                      base + entry.cFileName, [](const std::wstring& path) { DeleteDirectoryTree(path); });
-    } while (::FindNextFileW(find.get(), &entry));
-  }
-  ::RemoveDirectoryW(folder.c_str());
-  return true;
-}
+bool DeleteDirectoryTree(const std::wstring& folder) { return RemoveTree(folder, false, false); }
 
-void RemoveFolderTree(const std::wstring& folder) {
-  if (RemovedAsLink(folder)) return;
-  // Paths beyond the fixed buffer are left alone rather than cut short.
-  const std::wstring pattern = folder + L"\\*.*";
-  if (pattern.size() >= kPathChars) return;
-  WIN32_FIND_DATAW entry;
-  {
-    sys::UniqueFindHandle find(::FindFirstFileW(pattern.c_str(), &entry));
-    if (!find) return;
-    do {
-      const std::wstring path = folder + L"\\" + entry.cFileName;
-      if (path.size() >= kPathChars) continue;
-      ApplyTreeAction(sys::ActionForTreeEntry(entry.cFileName, entry.dwFileAttributes, true), path, RemoveFolderTree);
-    } while (::FindNextFileW(find.get(), &entry));
-  }
-  ::RemoveDirectoryW(folder.c_str());
-}
+void RemoveFolderTree(const std::wstring& folder) { RemoveTree(folder, true, true); }
 
 std::wstring GetModuleDir() {
   wchar_t buffer[kPathChars] = {};
@@ -110,6 +137,5 @@ std::wstring ReadUpdateVersion(const std::wstring& folder) {
 
 void WriteCurrentVersion(const std::wstring& folder, std::wstring version) {
   if (version.empty()) version = ReadUpdateVersion(folder);
-  ::WritePrivateProfileStringW(L"VersionInfo", L"CurrentVersion", version.c_str(),
-                               (folder + L"\\version.ini").c_str());
+  sys::WriteUserProfileString(folder + L"\\version.ini", L"VersionInfo", L"CurrentVersion", version.c_str());
 }

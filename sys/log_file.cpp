@@ -6,6 +6,7 @@
 
 #include "sys/handles.h"
 #include "sys/log_line.h"
+#include "sys/pinned_path.h"
 #include "sys/public_function.h"
 #include "sys/text_codec.h"
 #include "sys/user_dirs.h"
@@ -35,10 +36,11 @@ std::mutex& LogMutex() {
   return mutex;
 }
 
-void AppendLine(const std::wstring& path, const std::string& header, const std::string& message) {
-  sys::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return;  // locked or denied: the line is dropped
+// The log folder is in the user's profile: the file is reached through held
+// folders and never through a link (sys/pinned_path.h).
+void AppendLine(const sys::PinnedPath& pin, const std::string& header, const std::string& message) {
+  const sys::UniqueHandle file = pin.OpenForWriting(FILE_SHARE_WRITE, false);
+  if (!file) return;  // locked, denied or refused: the line is dropped
   // The true end, with all 64 bits of the size: a log past 4 GiB is appended
   // to, not overwritten from its low 32 bits.
   ::SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_END);
@@ -60,15 +62,15 @@ const std::wstring& GetLogFilePath() {
 int CPublicFunction::WriteLog(const std::string& message) {
   const std::time_t now = std::time(nullptr);
   const std::wstring& path = GetLogFilePath();
-  const int folderResult = EnsureDirectoryExists(path);
   try {
     const std::string header = sys::FormatLogHeader(ToLogTime(now), g_qvPid, ::GetCurrentThreadId(), g_mainPid);
     std::lock_guard<std::mutex> lock(LogMutex());
-    AppendLine(path, header, message);
+    const sys::PinnedPath pin(path, true);
+    AppendLine(pin, header, message);
+    return pin.held() ? 1 : 0;
   } catch (...) {
     throw std::runtime_error("CPublicFunction::WriteLog error!");
   }
-  return folderResult;
 }
 
 int CPublicFunction::WriteLog(const std::wstring& message) { return WriteLog(WideToGbk(message.c_str())); }

@@ -18,14 +18,14 @@ void LogRefused(const wchar_t* key, const std::wstring& name) {
 void SetProductNames(const std::wstring& newName, const std::wstring& oldNames) {
   g_productName = kProductTitle;
   if (!newName.empty()) {
-    if (sys::IsUsableClientName(newName)) {
+    if (sys::IsUsableGroupName(newName)) {
       g_productName = newName;
     } else {
       LogRefused(L"NewName", newName);
     }
   }
   for (const std::wstring& oldName : sys::SplitClientNames(oldNames)) {
-    if (sys::IsUsableClientName(oldName)) {
+    if (sys::IsUsableGroupName(oldName)) {
       g_oldProductNames.push_back(oldName);
     } else {
       LogRefused(L"OldName", oldName);

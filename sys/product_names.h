@@ -16,6 +16,7 @@ extern std::vector<std::wstring> g_oldProductNames;
 
 // g_productName = newName, or kProductTitle when empty; the non-empty pieces
 // of oldNames split at "|" are appended to g_oldProductNames. A name that
-// cannot stand as a file name (sys/client_names.h) is logged and left out:
+// cannot stand as a group's file name (sys/client_names.h IsUsableGroupName:
+// also no device name such as "CON", no "~") is logged and left out:
 // kProductTitle instead of such a newName, nothing for such an old name.
 void SetProductNames(const std::wstring& newName, const std::wstring& oldNames);

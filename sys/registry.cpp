@@ -74,7 +74,8 @@ int WriteUninstallEntry(const std::wstring& installDir, const std::wstring& disp
                         nullptr, entry.put(), nullptr) != ERROR_SUCCESS) {
     return 0;
   }
-  const std::wstring uninstaller = installDir + L"\\uninstall.exe";
+  // Quoted: unquoted, a path with spaces would let "C:\Program.exe" run.
+  const std::wstring uninstaller = L"\"" + installDir + L"\\uninstall.exe\"";
   sys::WriteStringValue(entry.get(), L"DisplayName", displayName);
   sys::WriteStringValue(entry.get(), L"DisplayIcon", uninstaller);
   if (!displayVersion.empty()) sys::WriteStringValue(entry.get(), L"DisplayVersion", displayVersion);

@@ -8,7 +8,8 @@
 #include <string>
 
 // Uninstall entry {4C2E91B7-...} with DisplayName, DisplayIcon, DisplayVersion
-// (when not empty), EstimatedSize (when not 0), UninstallString, Publisher,
+// (when not empty), EstimatedSize (when not 0), UninstallString (DisplayIcon
+// too: "installDir\uninstall.exe" in quotes, as Windows expects), Publisher,
 // OriProductID, PublishVersion (scrambled versionText) and InstallFileName,
 // after deleting an older entry. 1 when written, 0 when no parent key opens
 // or the entry cannot be created.

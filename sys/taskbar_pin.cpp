@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 
 #include "sys/handles.h"
+#include "sys/pinned_path.h"
 #include "sys/product_names.h"
 #include "sys/shell_folders.h"
 #include "sys/shell_log.h"
@@ -45,7 +46,7 @@ bool UnpinFromTaskbar(const std::wstring& shortcutPath, bool deleteFile) {
   const bool unpinned =
       ShellSucceeded(::ShellExecuteW(nullptr, L"taskbarunpin", shortcutPath.c_str(), nullptr, nullptr, SW_HIDE));
   sys::LogPathLine(L"快捷方式【", shortcutPath, unpinned ? L"】unpin成功！" : L"】unpin失败！");
-  if (deleteFile) ::DeleteFileW(shortcutPath.c_str());
+  if (deleteFile) sys::DeleteUserFile(shortcutPath);
   return unpinned;
 }
 

@@ -27,4 +27,11 @@ enum class TreeEntryAction {
 // that starts with a dot (RemoveFolderTree).
 TreeEntryAction ActionForTreeEntry(const std::wstring& name, std::uint32_t attributes, bool keepDotNames);
 
+// Whether an entry of a start-menu group named by update.cfg lets the group
+// be deleted: shortcut files (.lnk, .url, any case) and real folders that are
+// empty or hold the same only (folderOfShortcuts, judged by the caller);
+// "." and ".." pass. Anything else, links included, keeps the group: the
+// name may be that of a folder that is not ours.
+bool IsShortcutGroupEntry(const std::wstring& name, std::uint32_t attributes, bool folderOfShortcuts);
+
 }  // namespace sys

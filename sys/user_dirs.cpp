@@ -3,25 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <mutex>
-
-#include "sys/directory_chain.h"
-
-namespace {
-
-bool IsDirectory(const std::wstring& path) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// The log writer, the UI thread and the download threads all create folders;
-// one at a time keeps their chains from tripping over each other.
-std::mutex& FolderCreationMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-}  // namespace
+#include "sys/pinned_path.h"
 
 const std::wstring& GetUserDataDir() {
   static const std::wstring dir = [] {
@@ -38,14 +20,8 @@ const std::wstring& GetUpdateDir() {
 }
 
 int EnsureDirectoryExists(const std::wstring& path) {
-  const std::vector<std::wstring> chain = sys::DirectoryChain(path);
-  const std::lock_guard<std::mutex> lock(FolderCreationMutex());
-  for (const std::wstring& folder : chain) {
-    if (IsDirectory(folder) || ::CreateDirectoryW(folder.c_str(), nullptr)) continue;
-    const DWORD error = ::GetLastError();
-    if (IsDirectory(folder)) continue;  // made meanwhile by another process
-    ::SetLastError(error);
-    return 0;
-  }
-  return 1;
+  // Below a per-user folder the chain is made and checked by handle; the
+  // folders are let go again at once, so callers that then write there go
+  // through sys::PinnedPath themselves.
+  return sys::PinnedPath(path, true).held() ? 1 : 0;
 }

@@ -7,8 +7,11 @@
 const std::wstring& GetUserDataDir();
 // GetUserDataDir() + "update\" (ends with a backslash); not created here.
 const std::wstring& GetUpdateDir();
-// Creates every missing directory of path up to its last backslash, from the
-// UTF-16 path (sys/directory_chain.h), one caller at a time in the process.
-// Non-zero on success, also when there is nothing to create; on failure
-// GetLastError tells why (a file standing in the way gives ERROR_ALREADY_EXISTS).
+// Creates every missing directory of path up to its last backslash, one
+// caller at a time in the process. Below a per-user folder (sys/pinned_path.h)
+// each is made and checked by handle and a junction, symbolic link or mount
+// point on the way fails the call; elsewhere (the install directory) they are
+// made by path (sys/directory_chain.h). Non-zero on success, also when there
+// is nothing to create; on failure GetLastError tells why (a file standing in
+// the way gives ERROR_ALREADY_EXISTS).
 int EnsureDirectoryExists(const std::wstring& path);

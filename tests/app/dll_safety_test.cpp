@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/dll_safety.h"
+
 #include "tests/support/fixture_client.h"
 #include "tests/support/scoped_registry.h"
 #include "tests/support/win_temp_dir.h"
@@ -46,6 +48,24 @@ TEST(DllSafetyTest, PlantedVersionDllIsNotLoaded) {
     EXPECT_EQ(RunProgram(probe, c.mode), c.exitCode);
     EXPECT_EQ(PathExists(marker), c.planted);
   }
+}
+
+// Where the system offers the redirection trust policy it is on afterwards;
+// elsewhere (older Windows; Wine, which answers the call with success but
+// keeps no policy) the call says so with an error and the installer goes on.
+TEST(DllSafetyTest, RedirectionTrustIsOnOrRefusedWithAReason) {
+  ::SetLastError(ERROR_SUCCESS);
+  if (!app::EnforceRedirectionTrust()) {
+    EXPECT_NE(::GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    return;
+  }
+  using GetMitigationPolicyFn = BOOL(WINAPI*)(HANDLE, int, PVOID, SIZE_T);
+  const auto getPolicy = reinterpret_cast<GetMitigationPolicyFn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "GetProcessMitigationPolicy")));
+  ASSERT_NE(getPolicy, nullptr);
+  DWORD flags = 0;
+  ASSERT_TRUE(getPolicy(::GetCurrentProcess(), 16, &flags, sizeof(flags)));
+  EXPECT_EQ(flags & 0x1, 0x1u);
 }
 
 }  // namespace

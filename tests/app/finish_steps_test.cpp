@@ -139,7 +139,7 @@ TEST_F(FinishStepsTest, OptionStatesDecideShortcutsAutostartAndCustomIni) {
 
     std::wstring uninstall;
     ASSERT_TRUE(GetInstalledUninstallString(uninstall));
-    EXPECT_EQ(uninstall, install_.Child(L"uninstall.exe"));
+    EXPECT_EQ(uninstall, L"\"" + install_.Child(L"uninstall.exe") + L"\"");
     const auto size = MachineValue(kUninstallWow64, kUninstallPlain, L"EstimatedSize");
     ASSERT_TRUE(size);
     DWORD kib = 0;

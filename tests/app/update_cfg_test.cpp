@@ -102,6 +102,12 @@ TEST(InstalledVersionTest, FlagsAndDirectory) {
       {"version not a number", L"D:\\x\\lanqi\\uninstall.exe", L"last", true, 6, L"D:\\x\\lanqi", false, false},
       {"version read as _wtoi", L"D:\\x\\lanqi\\uninstall.exe", L" 5.2", true, 6, L"D:\\x\\lanqi", true, false},
       {"no backslash", L"uninstall.exe", L"5", true, 6, L"", true, false},
+      {"quoted, with spaces", L"\"C:\\Program Files (x86)\\lanqi\\uninstall.exe\"", L"5", true, 6,
+       L"C:\\Program Files (x86)\\lanqi", true, false},
+      {"unquoted, with spaces (earlier installers)", L"C:\\Program Files (x86)\\lanqi\\uninstall.exe", L"5", true, 6,
+       L"C:\\Program Files (x86)\\lanqi", true, false},
+      {"quoted, with an argument", L"\"D:\\x y\\uninstall.exe\" /S", L"5", true, 5, L"D:\\x y", false, true},
+      {"only quotes", L"\"\"", L"5", true, 6, L"", false, false},
       {"no entry", L"", L"5", true, 6, L"", false, false},
   };
   for (const auto& c : cases) {
@@ -115,6 +121,28 @@ TEST(InstalledVersionTest, FlagsAndDirectory) {
                               : c.sameVersion ? L"已安装最新版本，是否覆盖安装？"
                                               : nullptr;
     EXPECT_EQ(question ? std::wstring(question) : L"<none>", expected ? std::wstring(expected) : L"<none>") << c.name;
+  }
+}
+
+// The entry holds the quoted command now and an unquoted path from earlier
+// installations: both name the same file.
+TEST(InstalledVersionTest, UninstallerPathOfBothForms) {
+  struct Case {
+    const wchar_t* uninstallString;
+    const wchar_t* path;
+  };
+  const Case cases[] = {
+      {L"\"C:\\Program Files\\lanqi\\uninstall.exe\"", L"C:\\Program Files\\lanqi\\uninstall.exe"},
+      {L"C:\\Program Files\\lanqi\\uninstall.exe", L"C:\\Program Files\\lanqi\\uninstall.exe"},
+      {L"  \"D:\\x\\uninstall.exe\"  ", L"D:\\x\\uninstall.exe"},
+      {L"\"D:\\x\\uninstall.exe\" /S", L"D:\\x\\uninstall.exe"},
+      {L"D:\\x\\uninstall.exe \t", L"D:\\x\\uninstall.exe"},
+      {L"\"D:\\unterminated\\uninstall.exe", L"D:\\unterminated\\uninstall.exe"},
+      {L"", L""},
+      {L"   ", L""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(app::UninstallerPath(c.uninstallString), c.path) << testing::PrintToString(std::wstring(c.uninstallString));
   }
 }
 

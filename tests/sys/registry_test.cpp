@@ -111,7 +111,8 @@ TEST_F(RegistryTest, UninstallEntryValues) {
       {false, L"澜启股票专业版", L"", L"last", 0},  // no DisplayVersion, no EstimatedSize
   };
   const std::wstring installDir = L"C:\\Program Files (x86)\\QVRA";
-  const std::wstring uninstaller = installDir + L"\\uninstall.exe";
+  // Quoted, so that "C:\Program.exe" cannot stand in for it.
+  const std::wstring uninstaller = L"\"" + installDir + L"\\uninstall.exe\"";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.wow64Parent ? "Wow6432Node" : "plain");
     RemoveEntries();
@@ -185,7 +186,7 @@ TEST_F(RegistryTest, ReinstallReplacesTheEntry) {
     EXPECT_EQ(ReadRegistryValue(HKEY_LOCAL_MACHINE, kEntryPlain, L"EstimatedSize").has_value(), c.oldVersionSurvives);
     EXPECT_EQ(ReadRegistryValue(HKEY_LOCAL_MACHINE, kEntryPlain, L"Stale").has_value(), c.oldVersionSurvives);
     EXPECT_EQ(ReadRegistryValue(HKEY_LOCAL_MACHINE, kEntryPlain, L"UninstallString")->data,
-              StringBytes(L"C:\\new\\uninstall.exe"));
+              StringBytes(L"\"C:\\new\\uninstall.exe\""));
     EXPECT_EQ(GetInstalledVersion(), L"1024");
   }
 }

@@ -305,6 +305,50 @@ TEST_F(ShellTest, StartMenuGroupIsRebuilt) {
   }
 }
 
+// OldName may name any folder of the start menu: only a group of shortcuts
+// right in it is deleted; the shell's own folders and a folder holding
+// anything else are logged and kept.
+TEST_F(ShellTest, OldGroupsThatAreNotGroupsOfShortcutsAreKept) {
+  InstallDir install(true);
+  ShellLitter litter;
+  const std::wstring user = GetStartMenuDir();
+  const std::wstring programs = GetProgramsDir(0);
+  ASSERT_EQ(programs, user + L"\\Programs");
+  const std::wstring mine = litter.Track(programs + L"\\LanQiTestKeep");  // something of the user's in Programs
+  litter.File(mine + L"\\notes.txt");
+  const std::wstring withFile = litter.Track(user + L"\\旧组");
+  litter.File(withFile + L"\\澜启股票.lnk");
+  litter.File(withFile + L"\\readme.txt");
+  const std::wstring deepFile = litter.Track(user + L"\\旧组二");
+  litter.File(deepFile + L"\\sub\\lanqi.exe");
+  const std::wstring shortcutsOnly = litter.Track(user + L"\\旧组三");
+  litter.File(shortcutsOnly + L"\\a.lnk");
+  litter.File(shortcutsOnly + L"\\site.URL");
+  litter.Folder(shortcutsOnly + L"\\empty");
+  litter.File(shortcutsOnly + L"\\sub\\b.lnk");
+  litter.Track(GetCommonStartMenuDir() + L"\\澜启股票");
+  SetProductNames(L"", L"Programs|旧组|旧组二|旧组三");
+
+  const LogTail log;
+  CreateStartMenuShortcuts(install.path());
+
+  EXPECT_TRUE(PathExists(mine + L"\\notes.txt"));
+  EXPECT_TRUE(PathExists(withFile + L"\\澜启股票.lnk"));
+  EXPECT_TRUE(PathExists(withFile + L"\\readme.txt"));
+  EXPECT_TRUE(PathExists(deepFile + L"\\sub\\lanqi.exe"));
+  EXPECT_FALSE(PathExists(shortcutsOnly));
+  const auto kept = [](const std::wstring& folder) {
+    return PathLine(L"[DeleteStartMenuGroup] kept, not a group of shortcuts: ", folder, L"");
+  };
+  std::vector<std::string> expected = {kept(programs)};
+  const std::wstring commonPrograms = GetCommonStartMenuDir() + L"\\Programs";
+  if (::PathIsDirectoryW(commonPrograms.c_str())) expected.push_back(kept(commonPrograms));
+  expected.push_back(kept(withFile));
+  expected.push_back(kept(deepFile));
+  EXPECT_EQ(log.Lines(), expected);
+  ExpectClientShortcut(Lnk(GetCommonStartMenuDir() + L"\\澜启股票", L"澜启股票"), install, true);
+}
+
 TEST_F(ShellTest, StartMenuGroupFallsBackToQuickLaunch) {
   InstallDir install(true);
   ShellLitter litter;
@@ -355,6 +399,10 @@ TEST_F(ShellTest, UnusableNamesFromUpdateCfgAreRefused) {
       {L"  ", L"旧名", L"澜启股票", {L"旧名"}, {refused(L"NewName", L"  ")}},
       {L"a\r\nb", L"", L"澜启股票", {}, {refused(L"NewName", L"a??b")}},
       {L"", L"", L"澜启股票", {}, {}},
+      // Device names and short aliases could name a folder that is not ours.
+      {L"CON", L"PROGRA~1|nul.txt|COM1|Programs|旧名~1", L"澜启股票", {L"Programs"},
+       {refused(L"NewName", L"CON"), refused(L"OldName", L"PROGRA~1"), refused(L"OldName", L"nul.txt"),
+        refused(L"OldName", L"COM1"), refused(L"OldName", L"旧名~1")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.newName)));

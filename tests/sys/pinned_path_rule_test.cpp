@@ -1,0 +1,242 @@
+// The rule behind writes and deletions in per-user folders
+// (sys/pinned_path_rule.h) and the names that may lead to a start-menu group
+// being deleted, as tables: links cannot be made under Wine, so this is where
+// every way of planting one is shown to be refused.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sys/client_names.h"
+#include "sys/pinned_path_rule.h"
+#include "sys/tree_entry.h"
+
+namespace {
+
+using sys::PinVerdict;
+
+constexpr std::uint32_t kFile = 0x20;  // FILE_ATTRIBUTE_ARCHIVE
+constexpr std::uint32_t kFolder = sys::kAttributeDirectory;
+constexpr std::uint32_t kLink = sys::kAttributeReparsePoint;
+constexpr wchar_t kRoaming[] = L"C:\\Users\\u\\AppData\\Roaming";
+
+// The walk over a path whose folders have the given attributes (in order;
+// running out is an open failure), then the verdict on the file written.
+struct Walk {
+  PinVerdict verdict;
+  std::vector<std::wstring> opened;
+};
+Walk WalkAndWrite(const std::wstring& root, const std::wstring& path, const std::vector<std::uint32_t>& folders,
+                  std::uint32_t file, std::uint32_t links) {
+  Walk walk;
+  walk.verdict = sys::WalkFolders(root, path, [&](const std::wstring& folder, std::uint32_t& attributes) {
+    if (walk.opened.size() == folders.size()) return false;
+    attributes = folders[walk.opened.size()];
+    walk.opened.push_back(folder);
+    return true;
+  });
+  const bool hasFile = !path.empty() && path.back() != L'\\';
+  if (walk.verdict == PinVerdict::kAllowed && hasFile) walk.verdict = sys::WriteTargetVerdict(file, links);
+  return walk;
+}
+
+TEST(PinnedPathRuleTest, WhatAWriteMayGoThrough) {
+  const std::wstring r = kRoaming;
+  struct Case {
+    const char* what;
+    std::wstring root;
+    std::wstring path;
+    std::vector<std::uint32_t> folders;
+    std::uint32_t file;
+    std::uint32_t links;
+    PinVerdict verdict;
+  };
+  const Case cases[] = {
+      {"plain folders and file", r, r + L"\\LanQi_lite\\update\\version.ini", {kFolder, kFolder}, kFile, 1,
+       PinVerdict::kAllowed},
+      {"a new file (made by the open, one name)", r, r + L"\\LanQi_lite\\x.log", {kFolder}, 0, 1, PinVerdict::kAllowed},
+      {"junction in the middle", r, r + L"\\LanQi_lite\\update\\version.ini", {kFolder, kFolder | kLink}, kFile, 1,
+       PinVerdict::kReparsePoint},
+      {"junction right below the root", r, r + L"\\LanQi_lite\\update\\version.ini", {kFolder | kLink, kFolder}, kFile,
+       1, PinVerdict::kReparsePoint},
+      {"read-only junction", r, r + L"\\LanQi_lite\\a.txt", {kFolder | kLink | 0x1}, kFile, 1,
+       PinVerdict::kReparsePoint},
+      {"symbolic link as the file", r, r + L"\\LanQi_lite\\update\\md5.txt", {kFolder, kFolder}, kFile | kLink, 1,
+       PinVerdict::kReparsePoint},
+      {"junction as the file", r, r + L"\\LanQi_lite\\update\\md5.txt", {kFolder, kFolder}, kFolder | kLink, 1,
+       PinVerdict::kReparsePoint},
+      {"hard-linked file", r, r + L"\\LanQi_lite\\update\\custom.ini", {kFolder, kFolder}, kFile, 2,
+       PinVerdict::kHardLinked},
+      {"folder where the file goes", r, r + L"\\LanQi_lite\\update\\custom.ini", {kFolder, kFolder}, kFolder, 1,
+       PinVerdict::kNotAFile},
+      {"file where a folder goes", r, r + L"\\LanQi_lite\\update\\custom.ini", {kFolder, kFile}, kFile, 1,
+       PinVerdict::kNotAFolder},
+      {"leaves the root with ..", r, r + L"\\..\\Local\\x.txt", {kFolder}, kFile, 1, PinVerdict::kBadPath},
+      {"leaves the root further down", r, r + L"\\LanQi_lite\\..\\..\\x.txt", {kFolder}, kFile, 1,
+       PinVerdict::kBadPath},
+      {"dot folder", r, r + L"\\.\\x.txt", {}, kFile, 1, PinVerdict::kBadPath},
+      {"three dots (the parent again)", r, r + L"\\...\\x.txt", {}, kFile, 1, PinVerdict::kBadPath},
+      {"a sibling with the root's name as prefix", r, r + L"X\\x.txt", {}, kFile, 1, PinVerdict::kBadPath},
+      {"another folder", r, L"C:\\Windows\\System32\\x.dll", {}, kFile, 1, PinVerdict::kBadPath},
+      {"the root's own name, no file", r, r, {}, kFile, 1, PinVerdict::kBadPath},
+      {"a stream of the file", r, r + L"\\LanQi_lite\\version.ini:x", {kFolder}, kFile, 1, PinVerdict::kBadPath},
+      {"a device folder", r, r + L"\\CON\\x.txt", {}, kFile, 1, PinVerdict::kBadPath},
+      {"a device file with extension", r, r + L"\\LanQi_lite\\nul.txt", {kFolder}, kFile, 1, PinVerdict::kBadPath},
+      {"a wildcard", r, r + L"\\LanQi_lite\\*.ini", {kFolder}, kFile, 1, PinVerdict::kBadPath},
+      {"no root at all", L"", L"C:\\x\\y.txt", {}, kFile, 1, PinVerdict::kBadPath},
+      {"case and slashes of the root ignored", r, L"c:/USERS/u/appdata/roaming/LanQi_lite/x.log", {kFolder}, kFile, 1,
+       PinVerdict::kAllowed},
+      {"root with its backslash", L"C:\\Users\\u\\AppData\\Local\\Temp\\",
+       L"C:\\Users\\u\\AppData\\Local\\Temp\\qvapp\\update.cfg", {kFolder}, kFile, 1, PinVerdict::kAllowed},
+      {"doubled separators", r, r + L"\\\\LanQi_lite\\\\x.log", {kFolder}, kFile, 1, PinVerdict::kAllowed},
+      {"a folder chain only", r, r + L"\\LanQi_lite\\logs\\misc\\", {kFolder, kFolder, kFolder}, 0, 0,
+       PinVerdict::kAllowed},
+      {"junction at the end of a folder chain", r, r + L"\\LanQi_lite\\logs\\", {kFolder, kFolder | kLink}, 0, 0,
+       PinVerdict::kReparsePoint},
+      {"a folder that cannot be opened", r, r + L"\\LanQi_lite\\update\\x.ini", {kFolder}, kFile, 1,
+       PinVerdict::kOpenFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(WalkAndWrite(c.root, c.path, c.folders, c.file, c.links).verdict, c.verdict);
+  }
+}
+
+// The root is taken as it is (folder redirection may make it a link) and
+// every folder below it is opened by its full path, outermost first.
+TEST(PinnedPathRuleTest, OpensEveryFolderBelowTheRootOnly) {
+  const Walk walk = WalkAndWrite(L"D:\\redirected\\Desktop\\", L"D:\\redirected\\Desktop\\组\\sub\\澜启股票.lnk",
+                                 {kFolder, kFolder}, kFile, 1);
+  EXPECT_EQ(walk.verdict, PinVerdict::kAllowed);
+  EXPECT_EQ(walk.opened,
+            (std::vector<std::wstring>{L"D:\\redirected\\Desktop\\组", L"D:\\redirected\\Desktop\\组\\sub"}));
+}
+
+// A deletion opens the entry without following it: a link goes as the link,
+// so only its kind matters.
+TEST(PinnedPathRuleTest, WhatADeletionMayRemove) {
+  struct Case {
+    std::uint32_t attributes;
+    bool wantFolder;
+    PinVerdict verdict;
+  };
+  const Case cases[] = {
+      {kFile, false, PinVerdict::kAllowed},
+      {kFile | kLink, false, PinVerdict::kAllowed},
+      {kFolder | kLink, false, PinVerdict::kNotAFile},
+      {kFolder, false, PinVerdict::kNotAFile},
+      {kFolder, true, PinVerdict::kAllowed},
+      {kFolder | kLink, true, PinVerdict::kAllowed},
+      {kFile, true, PinVerdict::kNotAFolder},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sys::DeleteTargetVerdict(c.attributes, c.wantFolder), c.verdict) << c.attributes << " " << c.wantFolder;
+  }
+}
+
+TEST(PinnedPathRuleTest, LongestRootThePathLiesBelow) {
+  const std::vector<std::wstring> roots = {kRoaming, L"C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch",
+                                           L"C:\\Temp\\", L"C:\\Users\\u\\Desktop"};
+  struct Case {
+    std::wstring path;
+    std::wstring root;
+  };
+  const Case cases[] = {
+      {L"C:\\Users\\u\\AppData\\Roaming\\LanQi_lite\\update\\md5.txt", kRoaming},
+      {L"C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch\\a.lnk", roots[1]},
+      {L"c:\\temp\\qvapp\\update.cfg", L"C:\\Temp\\"},
+      {L"C:\\Users\\u\\Desktop2\\a.lnk", L""},
+      {L"C:\\Users\\u\\Desktop", L""},
+      {L"C:\\Program Files\\lanqi\\md5.txt", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sys::LongestRootOf(roots, c.path), c.root) << testing::PrintToString(c.path);
+}
+
+TEST(PinnedPathRuleTest, DirectoryAndLeaf) {
+  EXPECT_EQ(sys::DirectoryPartOf(L"C:\\a\\b.txt"), L"C:\\a\\");
+  EXPECT_EQ(sys::LeafNameOf(L"C:\\a\\b.txt"), L"b.txt");
+  EXPECT_EQ(sys::DirectoryPartOf(L"C:\\a\\"), L"C:\\a\\");
+  EXPECT_EQ(sys::LeafNameOf(L"C:\\a\\"), L"");
+  EXPECT_EQ(sys::DirectoryPartOf(L"b.txt"), L"");
+}
+
+// OldName (and NewName) name a start-menu group that is deleted: "CON" would
+// open a device, "PROGRA~1" could be the short name of Programs.
+TEST(ClientNamesTest, GroupNamesRefuseDevicesAndShortAliases) {
+  struct Case {
+    std::wstring name;
+    bool device;
+    bool group;
+  };
+  const Case cases[] = {
+      {L"澜启股票", false, true},
+      {L"Programs", false, true},  // a plain name: its contents decide (ShellTest)
+      {L"CONSOLE", false, true},
+      {L"COM10", false, true},
+      {L"LPT0", false, true},
+      {L"ACON", false, true},
+      {L"CON", true, false},
+      {L"con", true, false},
+      {L"Con.lnk", true, false},
+      {L"CON .txt", true, false},
+      {L"PRN", true, false},
+      {L"AUX", true, false},
+      {L"NUL", true, false},
+      {L"nul.tar.gz", true, false},
+      {L"COM1", true, false},
+      {L"com9", true, false},
+      {L"LPT1", true, false},
+      {L"LPT9.txt", true, false},
+      {L"COM\u00b9", true, false},
+      {L"LPT\u00b3", true, false},
+      {L"CONIN$", true, false},
+      {L"conout$", true, false},
+      {L"PROGRA~1", false, false},
+      {L"澜启~1", false, false},
+      {L"~", false, false},
+      {L"", false, false},
+      {L".", false, false},
+      {L"..", false, false},
+      {L"a\\b", false, false},
+      {L"a/b", false, false},
+      {L"*", false, false},
+      {L"a?", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.name));
+    EXPECT_EQ(sys::IsReservedDeviceName(c.name), c.device);
+    EXPECT_EQ(sys::IsUsableGroupName(c.name), c.group);
+  }
+}
+
+TEST(TreeEntryTest, WhatAGroupMayHoldToBeDeleted) {
+  struct Case {
+    const wchar_t* name;
+    std::uint32_t attributes;
+    bool folderOfShortcuts;
+    bool passes;
+  };
+  const Case cases[] = {
+      {L".", kFolder, false, true},
+      {L"..", kFolder, false, true},
+      {L"澜启股票.lnk", kFile, false, true},
+      {L"卸载.LNK", kFile, false, true},
+      {L"site.url", kFile, false, true},
+      {L"old", kFolder, true, true},
+      {L"old", kFolder, false, false},
+      {L"desktop.ini", kFile, false, false},
+      {L"lanqi.exe", kFile, false, false},
+      {L".lnk", kFile, false, false},
+      {L"lnk", kFile, false, false},
+      {L"a.lnk.txt", kFile, false, false},
+      {L"linked.lnk", kFile | kLink, false, false},
+      {L"junction", kFolder | kLink, true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sys::IsShortcutGroupEntry(c.name, c.attributes, c.folderOfShortcuts), c.passes)
+        << testing::PrintToString(std::wstring(c.name));
+  }
+}
+
+}  // namespace
