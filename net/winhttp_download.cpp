@@ -10,6 +10,7 @@
 #include "net/download_progress.h"
 #include "net/http_length.h"
 #include "net/ie_proxy_config.h"
+#include "net/memory_sink.h"
 #include "net/transfer_messages.h"
 #include "net/utf8_text.h"
 #include "net/winhttp_handle.h"
@@ -24,6 +25,12 @@ constexpr DWORD kTimeoutMs = 10000;
 constexpr DWORD kUrlPartChars = 256;
 // The Content-Length value is read as text of at most 64 bytes.
 constexpr DWORD kLengthTextBytes = 64;
+
+// Where the body goes: a file created once the response is good, or memory.
+struct BodyTarget {
+  const std::wstring* path = nullptr;
+  net::MemorySink* memory = nullptr;
+};
 
 // What the failure message reports.
 struct Outcome {
@@ -70,10 +77,12 @@ bool ReadDeclaredLength(HINTERNET request, std::uint64_t& length) {
   return net::ParseDecimalLength(std::wstring_view(text, size / sizeof(wchar_t)), length);
 }
 
-// Copies the body into file chunk by chunk. True when the body ended normally
-// with at least one byte and, when a length was declared (expected != 0), with
-// all of it: a connection closed early is no download.
-bool CopyBody(HINTERNET request, HANDLE file, std::uint64_t expected, volatile int* bWork, volatile float* progress) {
+// Copies the body into file (or memory, when file is null) chunk by chunk.
+// True when the body ended normally with at least one byte and, when a length
+// was declared (expected != 0), with all of it: a connection closed early is
+// no download.
+bool CopyBody(HINTERNET request, HANDLE file, net::MemorySink* memory, std::uint64_t expected, volatile int* bWork,
+              volatile float* progress) {
   std::vector<char> chunk;
   std::uint64_t downloaded = 0;
   for (;;) {
@@ -89,8 +98,15 @@ bool CopyBody(HINTERNET request, HANDLE file, std::uint64_t expected, volatile i
     DWORD read = 0;
     if (!::WinHttpReadData(request, chunk.data(), available, &read)) return false;
     if (read == 0) break;
-    DWORD written = 0;
-    if (!::WriteFile(file, chunk.data(), read, &written, nullptr) || written != read) return false;
+    if (file == nullptr) {
+      if (!memory->Append(chunk.data(), read)) {
+        ::SetLastError(ERROR_FILE_TOO_LARGE);
+        return false;
+      }
+    } else {
+      DWORD written = 0;
+      if (!::WriteFile(file, chunk.data(), read, &written, nullptr) || written != read) return false;
+    }
     downloaded += read;
     float fraction = 0;
     if (progress && net::ProgressFraction(downloaded, expected, fraction)) net::StoreProgress(progress, fraction);
@@ -102,7 +118,7 @@ bool CopyBody(HINTERNET request, HANDLE file, std::uint64_t expected, volatile i
   return downloaded > 0;
 }
 
-bool Download(const std::wstring& url, const std::wstring& path, volatile int* bWork, volatile float* progress,
+bool Download(const std::wstring& url, const BodyTarget& target, volatile int* bWork, volatile float* progress,
               Outcome& outcome) {
   wchar_t host[kUrlPartChars] = {};
   wchar_t urlPath[kUrlPartChars] = {};
@@ -153,21 +169,17 @@ bool Download(const std::wstring& url, const std::wstring& path, volatile int* b
     net::StoreDownloadTotal(net::ClampToU32(expected));
   }
 
-  sys::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+  if (target.memory) return CopyBody(request.get(), nullptr, target.memory, expected, bWork, progress);
+  sys::UniqueHandle file(::CreateFileW(target.path->c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
-  return CopyBody(request.get(), file.get(), expected, bWork, progress);
+  return CopyBody(request.get(), file.get(), nullptr, expected, bWork, progress);
 }
 
-}  // namespace
-
-int WinHTTP_DowndLoadFile(std::string& codeText, std::wstring& message, const std::wstring& url,
-                          const std::wstring& path, volatile int* bWork, volatile float* progress) {
-  CPublicFunction::WriteLog(net::WinHttpFromText(path, url));
-  EnsureDirectoryExists(path);
-
+int Attempt(std::string& codeText, std::wstring& message, const std::wstring& url, const BodyTarget& target,
+            volatile int* bWork, volatile float* progress) {
   Outcome outcome;
-  const bool succeeded = Download(url, path, bWork, progress, outcome);
+  const bool succeeded = Download(url, target, bWork, progress, outcome);
   const DWORD lastError = ::GetLastError();
   if (succeeded) return 1;
 
@@ -176,4 +188,23 @@ int WinHTTP_DowndLoadFile(std::string& codeText, std::wstring& message, const st
   const bool statusFailed = outcome.httpStatus != 0 && outcome.httpStatus != HTTP_STATUS_OK;
   codeText = std::to_string(static_cast<int>(statusFailed ? outcome.httpStatus : lastError));
   return 0;
+}
+
+}  // namespace
+
+int WinHTTP_DowndLoadFile(std::string& codeText, std::wstring& message, const std::wstring& url,
+                          const std::wstring& path, volatile int* bWork, volatile float* progress) {
+  CPublicFunction::WriteLog(net::WinHttpFromText(path, url));
+  EnsureDirectoryExists(path);
+  BodyTarget target;
+  target.path = &path;
+  return Attempt(codeText, message, url, target, bWork, progress);
+}
+
+int WinHttpDownloadToMemory(std::string& codeText, std::wstring& message, const std::wstring& url,
+                            const std::wstring& logName, volatile int* bWork, net::MemorySink& sink) {
+  CPublicFunction::WriteLog(net::WinHttpFromText(logName, url));
+  BodyTarget target;
+  target.memory = &sink;
+  return Attempt(codeText, message, url, target, bWork, nullptr);
 }
