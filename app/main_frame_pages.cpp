@@ -39,6 +39,7 @@ void CMainFrame::OnClick(const kit::Notification& msg) {
   } else if (sender == m_pBrowseBtn) {
     BrowseForFolder();
   } else if (sender == m_pInstallBtn) {
+    if (!m_startGate.InstallMayStart(m_nInstallState)) return;
     if (m_bSpread) ToggleSpread();
     StartInstall();
   } else if (sender == m_pUnspreadBtn || sender == m_pSpreadBtn) {
@@ -46,7 +47,7 @@ void CMainFrame::OnClick(const kit::Notification& msg) {
   } else if (sender == m_pBtnLicense) {
     OpenLicensePage();
   } else if (sender == m_pLicenseOkBtn) {
-    m_nInstallState = kStateReady;
+    m_nInstallState = m_startGate.CloseLicensePage(m_nInstallState);
     SelectPage(kPageFirst);
   } else if (sender == m_pOptLicense) {
     ApplyLicenseRule();
@@ -81,7 +82,7 @@ void CMainFrame::ApplyLicenseRule() {
 
 void CMainFrame::OpenLicensePage() {
   if (m_bSpread) ToggleSpread();
-  m_nInstallState = kStateLicensePage;
+  m_nInstallState = m_startGate.OpenLicensePage(m_nInstallState);
   SelectPage(kPageLicense);
 }
 

@@ -4,6 +4,7 @@
 
 #include "net/utf8_text.h"
 #include "sys/handles.h"
+#include "sys/user_dirs.h"
 
 namespace app {
 namespace {
@@ -26,8 +27,9 @@ std::string ReadSmallFile(const std::wstring& path) {
 
 }  // namespace
 
-ProfileText ReadProfileFile(const std::wstring& path) {
-  const std::string bytes = ReadSmallFile(path);
+ProfileText ReadProfileFile(const std::wstring& path) { return ProfileFromBytes(ReadSmallFile(path)); }
+
+ProfileText ProfileFromBytes(const std::string& bytes) {
   const ProfileBytes profile = DetectProfileEncoding(bytes);
   const std::string body(profile.body);
   switch (profile.encoding) {
@@ -41,6 +43,16 @@ ProfileText ReadProfileFile(const std::wstring& path) {
       break;
   }
   return ProfileText(net::WideFromAnsi(body));
+}
+
+bool WriteFileCopy(const std::wstring& path, const std::string& bytes) {
+  if (EnsureDirectoryExists(path) == 0) return false;
+  sys::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                       nullptr));
+  if (!file) return false;
+  DWORD written = 0;
+  return ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
 }
 
 bool PathExistsOnDisk(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

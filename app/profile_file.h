@@ -11,6 +11,13 @@ namespace app {
 // A missing or unreadable file reads as an empty one: every key its default.
 ProfileText ReadProfileFile(const std::wstring& path);
 
+// The bytes of an INI file, decoded as ReadProfileFile decodes them.
+ProfileText ProfileFromBytes(const std::string& bytes);
+
+// Writes bytes as the whole of path, making its missing folders: a copy for
+// the client, never read back. False when it could not be written whole.
+bool WriteFileCopy(const std::wstring& path, const std::string& bytes);
+
 // GetFileAttributesW succeeds: a file or folder of that name exists.
 bool PathExistsOnDisk(const std::wstring& path);
 
