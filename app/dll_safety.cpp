@@ -12,14 +12,26 @@
 namespace app {
 namespace {
 
+// A DLL the system directory does not give: the helper's own exception, raised
+// here, because a null return would make the helper LoadLibraryA(name), which
+// searches the program's folder. Should a handler continue anyway, the helper
+// gets the program's own module, which exports nothing, never a name to search.
+FARPROC RefuseDll(PDelayLoadInfo info, DWORD error) {
+  info->dwLastError = error;
+  ULONG_PTR arguments[] = {reinterpret_cast<ULONG_PTR>(info)};
+  ::RaiseException(VcppException(ERROR_SEVERITY_ERROR, ERROR_MOD_NOT_FOUND), 0, 1, arguments);
+  return reinterpret_cast<FARPROC>(::GetModuleHandleW(nullptr));
+}
+
 // Delay-load notification: load the DLL ourselves from the system directory,
 // so the helper's own LoadLibraryA(name) never searches the program's folder.
 // The module stays loaded for the life of the process, as the helper expects.
 FARPROC WINAPI LoadFromSystemDirectory(unsigned notify, PDelayLoadInfo info) {
-  if (notify != dliNotePreLoadLibrary || info == nullptr || info->szDll == nullptr) return nullptr;
+  if (notify != dliNotePreLoadLibrary || info == nullptr) return nullptr;
+  if (info->szDll == nullptr) return RefuseDll(info, ERROR_INVALID_PARAMETER);
   wchar_t system[MAX_PATH] = {};
   const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return nullptr;
+  if (length == 0 || length >= MAX_PATH) return RefuseDll(info, ::GetLastError());
   std::wstring path(system, length);
   path += L'\\';
   for (const char* c = info->szDll; *c != '\0'; ++c) path += static_cast<wchar_t>(static_cast<unsigned char>(*c));
@@ -28,12 +40,20 @@ FARPROC WINAPI LoadFromSystemDirectory(unsigned notify, PDelayLoadInfo info) {
   // are the system directory already.
   HMODULE module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (module == nullptr) module = ::LoadLibraryExW(path.c_str(), nullptr, 0);
+  if (module == nullptr) return RefuseDll(info, ::GetLastError());
   return reinterpret_cast<FARPROC>(module);
 }
 
+// Failure hook: no second chance by name. Null makes the helper raise its
+// exception.
+FARPROC WINAPI NoFallback(unsigned, PDelayLoadInfo) { return nullptr; }
+
 }  // namespace
 
-void LoadDelayedDllsFromSystemDirectory() { __pfnDliNotifyHook2 = &LoadFromSystemDirectory; }
+void LoadDelayedDllsFromSystemDirectory() {
+  __pfnDliNotifyHook2 = &LoadFromSystemDirectory;
+  __pfnDliFailureHook2 = &NoFallback;
+}
 
 bool RestrictDllSearchToSystem() {
   LoadDelayedDllsFromSystemDirectory();

@@ -13,7 +13,10 @@ namespace app {
 bool RestrictDllSearchToSystem();
 
 // The delay-load part alone: every delay-loaded DLL is loaded by full path
-// from the system directory (part of RestrictDllSearchToSystem).
+// from the system directory (part of RestrictDllSearchToSystem). One that is
+// not there raises the delay-load helper's exception
+// (VcppException(ERROR_SEVERITY_ERROR, ERROR_MOD_NOT_FOUND)); it is never
+// searched for by name.
 void LoadDelayedDllsFromSystemDirectory();
 
 // One more layer under the checks of sys/pinned_path.h, never instead of

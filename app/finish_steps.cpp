@@ -23,9 +23,9 @@ bool WriteProductIdFile(const std::wstring& folder, std::int32_t productId) {
   return sys::WriteUserFile(UpdateDirFile(folder, kProductIdName), ProductIdFileBytes(productId));
 }
 
-void WriteClientVersionFiles(const std::wstring& updateDir, std::int32_t productId) {
+void WriteClientVersionFiles(const std::wstring& updateDir, std::int32_t productId, const std::wstring& versionText) {
   CPublicFunction::WriteLog(kLogDownloadFileOk);
-  WriteCurrentVersion(updateDir, L"");
+  WriteCurrentVersion(updateDir, versionText);
   WriteProductIdFile(updateDir, productId);
 }
 
@@ -35,8 +35,8 @@ void RunFinishSteps(const FinishPaths& paths, const FinishOptions& options) {
   if (options.startMenu) CreateStartMenuShortcuts(paths.installDir);
   if (options.taskbarSupported && options.taskbar) PinClientToTaskbar();
   if (options.startOn) SetAutoStart(paths.installDir);
-  WriteUninstallEntry(paths.installDir, ReadUpdateVerNo(paths.updateDir),
-                      ReadUpdateVersion(paths.updateDir), GetOwnFileTitle(), EstimatedSizeKiB(paths.appSize));
+  WriteUninstallEntry(paths.installDir, paths.verNo, paths.versionText, GetOwnFileTitle(),
+                      EstimatedSizeKiB(paths.appSize));
 
   const std::wstring customIni = UpdateDirFile(paths.updateDir, kCustomIniName);
   for (const IniValue& value :

@@ -22,15 +22,20 @@ struct FinishPaths {
   std::wstring installDir;  // strInstallDir, no trailing "\"
   std::wstring updateDir;   // strUpdateDir, ends with "\"
   float appSize = 0;        // m_fAppSize, megabytes
+  // [Version] VerNo and Version of the received update.cfg, for the
+  // uninstall entry.
+  std::wstring verNo;
+  std::wstring versionText = L"last";
 };
 
 // productid.xml in folder, byte for byte; an older, longer file is cut to
 // the new length. False when it cannot be written.
 bool WriteProductIdFile(const std::wstring& folder, std::int32_t productId);
 
-// DownloadFileOK's files: its log line, version.ini and productid.xml. The
-// window then sets state 5 and runs FinishInstall(true).
-void WriteClientVersionFiles(const std::wstring& updateDir, std::int32_t productId);
+// DownloadFileOK's files: its log line, version.ini (CurrentVersion =
+// versionText, [Version] Version of the received update.cfg) and
+// productid.xml. The window then sets state 5 and runs FinishInstall(true).
+void WriteClientVersionFiles(const std::wstring& updateDir, std::int32_t productId, const std::wstring& versionText);
 
 // FinishInstall without its two window steps: the window sets
 // m_bLaunchClient first and calls Close(0) after this returns. Waits for the

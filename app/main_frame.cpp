@@ -191,6 +191,7 @@ LRESULT CMainFrame::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lPar
       break;
     case WM_PREPARE_DONE:
       OnVersionInfo();
+      m_nInstallState = m_startGate.VersionApplied(m_nInstallState);
       break;
     default:
       break;

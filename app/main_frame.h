@@ -16,6 +16,8 @@
 #include "app/carousel.h"
 #include "app/drive_survey.h"
 #include "app/report_events.h"
+#include "app/start_gate.h"
+#include "app/update_cfg.h"
 #include "app/worker_thread.h"
 #include "kit/win/window_impl_base.h"
 #include "net/download_progress.h"
@@ -144,6 +146,11 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   NOTIFYICONDATAW m_nid{};
   std::wstring m_strInstallDir;
   volatile std::int32_t m_nInstallState = 0;
+  // The licence page's way back and whether the install button may act.
+  app::StartGate m_startGate;
+  // update.cfg as received: written by the preparation thread before
+  // WM_PREPARE_DONE, read by this thread after it only.
+  app::ReceivedUpdateCfg m_updateCfg;
   std::vector<app::DriveInfo> m_vecDrives;
   float m_fAppSize = 0;
   std::wstring m_strDefaultDir;

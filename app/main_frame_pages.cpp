@@ -43,6 +43,7 @@ void CMainFrame::OnClick(const kit::Notification& msg) {
   } else if (sender == m_pBrowseBtn) {
     BrowseForFolder();
   } else if (sender == m_pInstallBtn) {
+    if (!m_startGate.InstallMayStart(m_nInstallState)) return;
     if (m_bSpread) ToggleSpread();
     StartInstall();
   } else if (sender == m_pUnspreadBtn || sender == m_pSpreadBtn) {
@@ -50,7 +51,7 @@ void CMainFrame::OnClick(const kit::Notification& msg) {
   } else if (sender == m_pBtnLicense) {
     OpenLicensePage();
   } else if (sender == m_pLicenseOkBtn) {
-    m_nInstallState = kStateReady;
+    m_nInstallState = m_startGate.CloseLicensePage(m_nInstallState);
     SelectPage(kPageFirst);
   } else if (sender == m_pOptLicense) {
     ApplyLicenseRule();
@@ -85,7 +86,7 @@ void CMainFrame::ApplyLicenseRule() {
 
 void CMainFrame::OpenLicensePage() {
   if (m_bSpread) ToggleSpread();
-  m_nInstallState = kStateLicensePage;
+  m_nInstallState = m_startGate.OpenLicensePage(m_nInstallState);
   SelectPage(kPageLicense);
 }
 

@@ -40,7 +40,7 @@ void CMainFrame::StartPrepareThread() {
   job.channel = settings::kChannel;
   job.tempDir = m_paths.strTempDir;
   job.serverBase = &m_paths.strServerBase;
-  job.installState = &m_nInstallState;
+  job.received = &m_updateCfg;
   job.carousel = &m_vecCarousel;
   job.carouselEnabled = &m_bCarousel;
   job.events = &m_vecReportEvents;
@@ -58,7 +58,7 @@ void CMainFrame::StartPrepareThread() {
 
 void CMainFrame::StartPackageThread() {
   app::PackageJob job;
-  job.tempDir = m_paths.strTempDir;
+  job.updateCfg = m_updateCfg;
   job.updateDir = m_paths.strUpdateDir;
   job.installDir = m_strInstallDir;
   job.serverBase = m_paths.strServerBase;
@@ -85,7 +85,7 @@ void CMainFrame::StartPackageThread() {
 }
 
 void CMainFrame::OnVersionInfo() {
-  const app::VersionInfo info = app::ReadVersionInfo(m_paths.strTempDir);
+  const app::VersionInfo info = app::ReadVersionInfo(m_updateCfg.cfg);
   m_fAppSize = static_cast<float>(info.cfg.appSize);
   m_bOldVersionInstalled = info.existing.oldVersionInstalled ? 1 : 0;
   m_bSameVersionInstalled = info.existing.sameVersionInstalled ? 1 : 0;
@@ -150,7 +150,7 @@ void CMainFrame::OnCarouselTimer() {
 }
 
 int CMainFrame::DownloadFileOK() {
-  app::WriteClientVersionFiles(m_paths.strUpdateDir, g_productId);
+  app::WriteClientVersionFiles(m_paths.strUpdateDir, g_productId, m_updateCfg.cfg.versionText);
   m_nInstallState = kStateFinishing;
   FinishInstall(true);
   return 1;
@@ -167,6 +167,8 @@ void CMainFrame::FinishInstall(bool startClient) {
   paths.installDir = m_paths.strInstallDir;
   paths.updateDir = m_paths.strUpdateDir;
   paths.appSize = m_fAppSize;
+  paths.verNo = m_updateCfg.cfg.verNo;
+  paths.versionText = m_updateCfg.cfg.versionText;
   m_bLaunchClient = startClient ? 1 : 0;
   app::RunFinishSteps(paths, options);
   Close(0);

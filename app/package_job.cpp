@@ -18,13 +18,19 @@ namespace {
 
 constexpr char kLogClientMissing[] =
     "[CMainFrame::Thread_Download_Whole_Packge] bin\\lanqi.exe missing after extraction";
+constexpr wchar_t kLogTypeNameRefused[] =
+    L"[CMainFrame::Thread_Download_Whole_Packge] type.cfg zipname is no plain file name, ignored: ";
+constexpr wchar_t kLogUpdateNameRefused[] =
+    L"[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_packge is no plain file name, ignored: ";
 
 std::wstring FindPackageName(const PackageJob& job) {
   std::wstring typeZipName;
   const std::wstring typeCfg = TypeCfgPath(job.moduleDir);
   if (PathExistsOnDisk(typeCfg)) typeZipName = ReadTypeCfgZipName(ReadProfileFile(typeCfg));
-  if (!typeZipName.empty()) return typeZipName;
-  return ChoosePackageName(L"", ReadUpdateCfg(ReadProfileFile(UpdateDirFile(job.updateDir, kUpdateCfgName))).zipPackage);
+  const PackageChoice choice = ChoosePackageName(typeZipName, job.updateCfg.cfg.zipPackage);
+  if (choice.typeRefused) CPublicFunction::WriteLog(kLogTypeNameRefused + typeZipName);
+  if (choice.updateRefused) CPublicFunction::WriteLog(kLogUpdateNameRefused + job.updateCfg.cfg.zipPackage);
+  return choice.name;
 }
 
 // Extraction and its checks; true when the client is in place. On failure
@@ -58,8 +64,9 @@ bool ExtractPackage(const PackageJob& job, const std::wstring& archive) {
 int RunPackageJob(const PackageJob& job) {
   CPublicFunction::WriteLog(kLogPackageThreadStart);
   *job.installState = kStatePreparing;
-  // A failed copy is no reason to stop: the client fetches it again.
-  ::CopyFileW(TempUpdateCfgPath(job.tempDir).c_str(), UpdateDirFile(job.updateDir, kUpdateCfgName).c_str(), FALSE);
+  // For the client, byte for byte as received. A failed copy is no reason to
+  // stop: the client fetches it again.
+  sys::WriteUserFile(UpdateDirFile(job.updateDir, kUpdateCfgName), job.updateCfg.bytes);
 
   const std::wstring packageName = FindPackageName(job);
   if (packageName.empty()) {

@@ -1,5 +1,5 @@
-// Thread_Download_Whole_Packge's work: place update.cfg in the update folder,
-// find the package's name, download the package into the install directory,
+// Thread_Download_Whole_Packge's work: write the received update.cfg into the
+// update folder for the client, find the package's name, download the package into the install directory,
 // extract it, check that the client arrived, hand md5.txt on and delete the
 // archive.
 #pragma once
@@ -8,14 +8,18 @@
 #include <string>
 
 #include "app/report_events.h"
+#include "app/update_cfg.h"
 #include "app/worker_host.h"
 #include "report/install_report.h"
 
 namespace app {
 
 struct PackageJob {
+  // update.cfg as the preparation thread received it; the package name comes
+  // from here (or type.cfg), never from a copy on disk.
+  ReceivedUpdateCfg updateCfg;
+
   // The window's paths.
-  std::wstring tempDir;     // strTempDir, ends with "\"
   std::wstring updateDir;   // strUpdateDir, ends with "\"
   std::wstring installDir;  // m_strInstallDir, no trailing "\"
   std::wstring serverBase;  // strServerBase, no trailing "/"

@@ -1,9 +1,10 @@
 #include "app/prepare_work.h"
 
 #include "app/install_locations.h"
-#include "app/install_state.h"
 #include "app/installer_texts.h"
+#include "app/profile_file.h"
 #include "net/download_file.h"
+#include "sys/pinned_path.h"
 #include "sys/public_function.h"
 
 namespace app {
@@ -14,12 +15,16 @@ PrepareOutcome RunPrepareJob(const PrepareJob& job) {
     *job.serverBase = ServerBase(job.baseUrl, job.channel);
     std::string code;
     std::wstring message;
-    // DownloadFile creates the missing "qvapp" folder.
-    if (DownloadFile(code, message, UpdateCfgUrl(*job.serverBase), TempUpdateCfgPath(job.tempDir), job.keepWorking,
-                     nullptr) != 0) {
-      // Everything the window reads is written before it hears of it: the
-      // install button must not find state 0, nor be overtaken by state 1.
-      *job.installState = kStateReady;
+    const std::wstring tempCopy = TempUpdateCfgPath(job.tempDir);
+    std::string bytes;
+    if (DownloadToMemory(code, message, UpdateCfgUrl(*job.serverBase), tempCopy, job.keepWorking,
+                         kUpdateCfgMaxBytes, bytes) != 0) {
+      // The client reads it there; the installer never does. A copy that
+      // cannot be written is no reason to stop.
+      sys::WriteUserFile(tempCopy, bytes);
+      // Everything the window reads is written before it hears of it.
+      job.received->cfg = ReadUpdateCfg(ProfileFromBytes(bytes));
+      job.received->bytes = std::move(bytes);
       job.carousel->AppendDefaultImages();
       if (job.carousel->Count() > 0) *job.carouselEnabled = 1;
       job.done();

@@ -1,5 +1,6 @@
-// Thread_Prepare's work: fetch the server's update.cfg into the temporary
-// folder, asking the user to retry for as long as that fails.
+// Thread_Prepare's work: fetch the server's update.cfg into memory, asking the
+// user to retry for as long as that fails, and leave a copy in the temporary
+// folder for the client.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "app/carousel.h"
 #include "app/report_events.h"
+#include "app/update_cfg.h"
 #include "app/worker_host.h"
 
 namespace app {
@@ -18,10 +20,10 @@ struct PrepareJob {
   std::string channel;    // "GA" selects "LANQI"
   std::wstring tempDir;   // strTempDir, ends with "\"
 
-  // Members of the window the thread writes. serverBase is written before
-  // done() is called and read by the package thread later.
+  // Members of the window the thread writes. serverBase and received are
+  // written before done() is called; the window reads them after that only.
   std::wstring* serverBase = nullptr;            // strServerBase
-  volatile std::int32_t* installState = nullptr;  // m_nInstallState: 1 once fetched
+  ReceivedUpdateCfg* received = nullptr;          // m_updateCfg: the bytes and what they say
   CarouselList* carousel = nullptr;               // m_vecCarousel
   volatile int* carouselEnabled = nullptr;        // m_bCarousel
   ReportEventList* events = nullptr;              // m_vecReportEvents
@@ -29,12 +31,13 @@ struct PrepareJob {
   volatile int* keepWorking = nullptr;
 
   WorkerHost host;
-  // Posts WM_PREPARE_DONE.
+  // Posts WM_PREPARE_DONE; the window then applies the version information
+  // and moves from state 0 to 1.
   std::function<void()> done;
 };
 
 enum class PrepareOutcome {
-  kFetched,   // update.cfg is in place, done() was called
+  kFetched,   // update.cfg is in memory, done() was called
   kDeclined,  // the user answered Cancel; host.close() was called
   kStopped,   // keepWorking became 0; nothing more was asked or closed
 };

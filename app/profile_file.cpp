@@ -26,8 +26,9 @@ std::string ReadSmallFile(const std::wstring& path) {
 
 }  // namespace
 
-ProfileText ReadProfileFile(const std::wstring& path) {
-  const std::string bytes = ReadSmallFile(path);
+ProfileText ReadProfileFile(const std::wstring& path) { return ProfileFromBytes(ReadSmallFile(path)); }
+
+ProfileText ProfileFromBytes(const std::string& bytes) {
   const ProfileBytes profile = DetectProfileEncoding(bytes);
   const std::string body(profile.body);
   switch (profile.encoding) {
@@ -42,6 +43,7 @@ ProfileText ReadProfileFile(const std::wstring& path) {
   }
   return ProfileText(net::WideFromAnsi(body));
 }
+
 
 bool PathExistsOnDisk(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 

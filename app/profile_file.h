@@ -11,6 +11,9 @@ namespace app {
 // A missing or unreadable file reads as an empty one: every key its default.
 ProfileText ReadProfileFile(const std::wstring& path);
 
+// The bytes of an INI file, decoded as ReadProfileFile decodes them.
+ProfileText ProfileFromBytes(const std::string& bytes);
+
 // GetFileAttributesW succeeds: a file or folder of that name exists.
 bool PathExistsOnDisk(const std::wstring& path);
 

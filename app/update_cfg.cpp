@@ -24,9 +24,30 @@ UpdateCfg ReadUpdateCfg(const ProfileText& cfg) {
 
 std::wstring ReadTypeCfgZipName(const ProfileText& cfg) { return Trim(cfg.GetString(L"type", L"zipname", L"")); }
 
-std::wstring ChoosePackageName(std::wstring_view typeZipName, std::wstring_view updateZipPackage) {
+bool IsPlainPackageName(std::wstring_view name) {
+  if (name.empty() || name == L"." || name == L"..") return false;
+  for (const wchar_t c : name) {
+    const bool letterOrDigit = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
+    if (!letterOrDigit && c != L'.' && c != L'_' && c != L'-' && c != L' ') return false;
+  }
+  return true;
+}
+
+PackageChoice ChoosePackageName(std::wstring_view typeZipName, std::wstring_view updateZipPackage) {
+  PackageChoice choice;
   const std::wstring fromType = Trim(typeZipName);
-  return fromType.empty() ? Trim(updateZipPackage) : fromType;
+  if (IsPlainPackageName(fromType)) {
+    choice.name = fromType;
+    return choice;
+  }
+  choice.typeRefused = !fromType.empty();
+  const std::wstring fromUpdate = Trim(updateZipPackage);
+  if (IsPlainPackageName(fromUpdate)) {
+    choice.name = fromUpdate;
+  } else {
+    choice.updateRefused = !fromUpdate.empty();
+  }
+  return choice;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // program; they are read as ProfileText.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,11 +27,32 @@ struct UpdateCfg {
 
 UpdateCfg ReadUpdateCfg(const ProfileText& cfg);
 
+// update.cfg as received over TLS: every decision is taken from these bytes,
+// held in memory; the copies on disk are for the client and never read back.
+struct ReceivedUpdateCfg {
+  std::string bytes;
+  UpdateCfg cfg;  // what the bytes say
+};
+// update.cfg is a few hundred bytes; a larger body is refused.
+inline constexpr std::size_t kUpdateCfgMaxBytes = 1 << 20;
+
 // [type] zipname of type.cfg, trimmed; "" when missing.
 std::wstring ReadTypeCfgZipName(const ProfileText& cfg);
 
-// typeZipName when not empty (pass "" when type.cfg does not exist), else
-// update.cfg's zip_packge. "" means the server is misconfigured.
-std::wstring ChoosePackageName(std::wstring_view typeZipName, std::wstring_view updateZipPackage);
+// A name the package URL may end with: a plain file name of ASCII letters,
+// digits, ".", "_", "-" and spaces, not "." or "..". Anything else could
+// reach another file of the server ("..\\", "/", "%2e%2e", "?", "#", ":").
+bool IsPlainPackageName(std::wstring_view name);
+
+struct PackageChoice {
+  std::wstring name;           // "" means the server is misconfigured
+  bool typeRefused = false;    // type.cfg named something that is no plain name
+  bool updateRefused = false;  // so did update.cfg's zip_packge
+};
+
+// typeZipName when it is a plain name (pass "" when type.cfg does not
+// exist), else update.cfg's zip_packge when that is one, else "". Both are
+// trimmed first; a refused name counts as empty.
+PackageChoice ChoosePackageName(std::wstring_view typeZipName, std::wstring_view updateZipPackage);
 
 }  // namespace app

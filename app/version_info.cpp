@@ -2,16 +2,15 @@
 
 #include <windows.h>
 
-#include "app/install_locations.h"
 #include "app/profile_file.h"
 #include "sys/registry.h"
 #include "sys/shell_folders.h"
 
 namespace app {
 
-VersionInfo ReadVersionInfo(const std::wstring& tempDir) {
+VersionInfo ReadVersionInfo(const UpdateCfg& cfg) {
   VersionInfo info;
-  info.cfg = ReadUpdateCfg(ReadProfileFile(TempUpdateCfgPath(tempDir)));
+  info.cfg = cfg;
   std::wstring uninstallString;
   if (GetInstalledUninstallString(uninstallString)) {
     info.existing = JudgeExistingInstall(uninstallString, GetInstalledVersion(),

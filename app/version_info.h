@@ -1,4 +1,4 @@
-// OnVersionInfo's reading: the downloaded update.cfg, an earlier
+// OnVersionInfo's reading: what the received update.cfg says, an earlier
 // installation and the proposed directory; and the drives ScanDrives surveys.
 #pragma once
 
@@ -17,10 +17,11 @@ struct VersionInfo {
   std::wstring defaultDir;   // m_strDefaultDir
 };
 
-// Reads tempDir + "qvapp\update.cfg" and the uninstall entry. The window then
-// sets m_fAppSize, the two flags and m_strDefaultDir, calls
-// SetProductNames(cfg.newName, cfg.oldNames) and ScanDrives.
-VersionInfo ReadVersionInfo(const std::wstring& tempDir);
+// cfg is the received update.cfg (never its copy on disk); reads the
+// uninstall entry. The window then sets m_fAppSize, the two flags and
+// m_strDefaultDir, calls SetProductNames(cfg.newName, cfg.oldNames) and
+// ScanDrives.
+VersionInfo ReadVersionInfo(const UpdateCfg& cfg);
 
 // Every root of GetLogicalDriveStringsW with its type and, for fixed drives,
 // the free space, for SurveyDrives.

@@ -46,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::wstring zipName = app::ReadTypeCfgZipName(cfg);
   CheckText(zipName, true);
-  CheckText(app::ChoosePackageName(zipName, update.zipPackage), true);
+  const app::PackageChoice choice = app::ChoosePackageName(zipName, update.zipPackage);
+  CheckText(choice.name, true);
+  // Whatever the files say, the URL only ever ends with a plain name.
+  if (!choice.name.empty() && !app::IsPlainPackageName(choice.name)) __builtin_trap();
 
   // Names from the server also pass through the directory rules unharmed.
   const std::vector<app::DriveInfo> drives = {{L"C:", L"", 0, false, false}};

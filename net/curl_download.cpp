@@ -9,6 +9,7 @@
 
 #include "net/curl_init.h"
 #include "net/download_progress.h"
+#include "net/memory_sink.h"
 #include "net/tls_record_prefetch.h"
 #include "net/transfer_messages.h"
 #include "sys/pinned_path.h"
@@ -20,7 +21,8 @@ namespace {
 // What the callbacks of one transfer need; lives on the stack of the attempt.
 struct CurlTransfer {
   CURL* curl;
-  std::FILE* file;
+  std::FILE* file;             // the body goes here,
+  net::MemorySink* memory;     // or, when file is null, here
   const volatile int* keepWorking;
   net::TlsRecordPrefetch* prefetch;
 };
@@ -53,9 +55,13 @@ std::FILE* OpenTarget(const sys::PinnedPath& pin) {
   return file;
 }
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* context) {
+// A short count ends the transfer with CURLE_WRITE_ERROR: a full disk, or a
+// body larger than the memory sink takes.
+size_t WriteToSink(char* data, size_t size, size_t count, void* context) {
   const auto* transfer = static_cast<CurlTransfer*>(context);
-  const size_t written = std::fwrite(data, size, count, transfer->file);
+  const size_t written = transfer->file ? std::fwrite(data, size, count, transfer->file)
+                         : transfer->memory->Append(data, size * count) ? count
+                                                                        : 0;
   // libcurl reads on without checking the socket while OpenSSL has bytes.
   DecryptAhead(*transfer);
   return written;
@@ -106,7 +112,7 @@ CURLcode Perform(CURL* curl, const std::string& url, CurlTransfer& transfer) {
   curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToSink);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
@@ -115,6 +121,14 @@ CURLcode Perform(CURL* curl, const std::string& url, CurlTransfer& transfer) {
   curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
   curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   return curl_easy_perform(curl);
+}
+
+int ReportFailure(std::string& curlCode, std::wstring& curlMessage, int resultCode, long httpStatus,
+                  volatile int* bWork, const std::wstring& url) {
+  curlMessage = net::CurlFailedText(resultCode, httpStatus, net::FlagValue(bWork), url);
+  CPublicFunction::WriteLog(curlMessage);
+  curlCode = std::to_string(resultCode);
+  return 0;
 }
 
 }  // namespace
@@ -137,7 +151,7 @@ int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const s
     net::UniqueStdioFile file(OpenTarget(pin));
     if (file) {
       std::setvbuf(file.get(), nullptr, _IOFBF, kFileBufferBytes);
-      CurlTransfer transfer{curl.get(), file.get(), bWork, &prefetch};
+      CurlTransfer transfer{curl.get(), file.get(), nullptr, bWork, &prefetch};
       resultCode = Perform(curl.get(), narrowUrl, transfer);
       // The last buffered bytes reach the file here; losing them is a failure.
       const bool flushed = std::fflush(file.get()) == 0;
@@ -150,9 +164,21 @@ int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const s
   }
   curl.reset();
   if (succeeded) return 1;
+  return ReportFailure(curlCode, curlMessage, resultCode, httpStatus, bWork, url);
+}
 
-  curlMessage = net::CurlFailedText(resultCode, httpStatus, net::FlagValue(bWork), url);
-  CPublicFunction::WriteLog(curlMessage);
-  curlCode = std::to_string(resultCode);
-  return 0;
+int DownloadToMemoryByCurl(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
+                           volatile int* bWork, net::MemorySink& sink) {
+  const std::string narrowUrl = WideToGbk(url.c_str());
+  long httpStatus = 0;
+  net::TlsRecordPrefetch prefetch(kTlsPrefetchBytes);
+  net::InitCurlOnce();
+  net::UniqueCurl curl(curl_easy_init());
+  if (!curl) return 0;
+  CurlTransfer transfer{curl.get(), nullptr, &sink, bWork, &prefetch};
+  int resultCode = Perform(curl.get(), narrowUrl, transfer);
+  if (resultCode == CURLE_OK) resultCode = curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &httpStatus);
+  curl.reset();
+  if (resultCode == CURLE_OK && httpStatus < 400) return 1;
+  return ReportFailure(curlCode, curlMessage, resultCode, httpStatus, bWork, url);
 }

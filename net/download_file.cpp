@@ -5,6 +5,7 @@
 
 #include "net/bind_callback.h"
 #include "net/curl_download.h"
+#include "net/memory_sink.h"
 #include "net/parent_directory.h"
 #include "net/transfer_messages.h"
 #include "net/winhttp_download.h"
@@ -71,4 +72,36 @@ int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::ws
   CPublicFunction::WriteLog(net::SwitchToMonikerText());
   CPublicFunction::WriteLog(net::WinHttpFromText(path, url));
   return DownloadFileByMoniker(url, path, bWork, progress);
+}
+
+int DownloadToMemory(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
+                     const std::wstring& logName, volatile int* bWork, std::size_t limit, std::string& bytes) {
+  net::MemorySink sink(limit);
+  // Each transport starts from nothing: a failed attempt leaves what it got.
+  const auto done = [&] {
+    bytes = sink.Bytes();
+    return 1;
+  };
+  if (DownloadToMemoryByCurl(curlCode, curlMessage, url, bWork, sink)) {
+    CPublicFunction::WriteLog(net::CurlSucceededText(url));
+    return done();
+  }
+  if (CancelledBetweenAttempts(url, bWork)) return 0;
+
+  CPublicFunction::WriteLog(net::SwitchToWinHttpText());
+  CPublicFunction::WriteLog(net::CurlFromText(logName, url));
+  std::string winHttpCode;
+  std::wstring winHttpMessage;
+  sink.Clear();
+  if (WinHttpDownloadToMemory(winHttpCode, winHttpMessage, url, logName, bWork, sink)) {
+    CPublicFunction::WriteLog(net::WinHttpSucceededText(url));
+    return done();
+  }
+  if (CancelledBetweenAttempts(url, bWork)) return 0;
+
+  CPublicFunction::WriteLog(net::SwitchToMonikerText());
+  CPublicFunction::WriteLog(net::WinHttpFromText(logName, url));
+  sink.Clear();
+  if (DownloadToMemoryByMoniker(url, bWork, sink)) return done();
+  return 0;
 }

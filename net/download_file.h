@@ -3,9 +3,14 @@
 // to the caller's progress value; the caller's keep-working flag cancels.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "net/download_progress.h"
+
+namespace net {
+class MemorySink;
+}
 
 // 1 when the file at path is complete, 0 on failure or cancellation. curlCode
 // and curlMessage are written only by a failed curl attempt. bWork (non-zero =
@@ -19,3 +24,14 @@ bool EnsureParentDirectory(const std::wstring& path);
 // The last transport: URLDownloadToFileW on url + "?skq=<tick count>".
 int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, volatile int* bWork,
                           volatile float* progress);
+
+// The same chain into memory, for small files the program decides from: the
+// body is never read back from a disk a user can change. 1 with bytes holding
+// the whole body; 0 on failure, on cancellation, or when the body is larger
+// than limit (curl code 23). logName stands for the target in the log lines,
+// which are DownloadFile's.
+int DownloadToMemory(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
+                     const std::wstring& logName, volatile int* bWork, std::size_t limit, std::string& bytes);
+
+// The last transport into memory: the moniker's stream of url + "?skq=<tick count>".
+int DownloadToMemoryByMoniker(const std::wstring& url, volatile int* bWork, net::MemorySink& sink);

@@ -10,6 +10,7 @@
 #include "net/download_progress.h"
 #include "net/http_length.h"
 #include "net/ie_proxy_config.h"
+#include "net/memory_sink.h"
 #include "net/transfer_messages.h"
 #include "net/utf8_text.h"
 #include "net/winhttp_handle.h"
@@ -26,6 +27,12 @@ constexpr DWORD kTimeoutMs = 10000;
 constexpr DWORD kUrlPartChars = 256;
 // The Content-Length value is read as text of at most 64 bytes.
 constexpr DWORD kLengthTextBytes = 64;
+
+// Where the body goes: a file created once the response is good, or memory.
+struct BodyTarget {
+  const std::wstring* path = nullptr;
+  net::MemorySink* memory = nullptr;
+};
 
 // What the failure message reports.
 struct Outcome {
@@ -72,10 +79,12 @@ bool ReadDeclaredLength(HINTERNET request, std::uint64_t& length) {
   return net::ParseDecimalLength(std::wstring_view(text, size / sizeof(wchar_t)), length);
 }
 
-// Copies the body into file chunk by chunk. True when the body ended normally
-// with at least one byte and, when a length was declared (expected != 0), with
-// all of it: a connection closed early is no download.
-bool CopyBody(HINTERNET request, HANDLE file, std::uint64_t expected, volatile int* bWork, volatile float* progress) {
+// Copies the body into file (or memory, when file is null) chunk by chunk.
+// True when the body ended normally with at least one byte and, when a length
+// was declared (expected != 0), with all of it: a connection closed early is
+// no download.
+bool CopyBody(HINTERNET request, HANDLE file, net::MemorySink* memory, std::uint64_t expected, volatile int* bWork,
+              volatile float* progress) {
   std::vector<char> chunk;
   std::uint64_t downloaded = 0;
   for (;;) {
@@ -92,8 +101,15 @@ bool CopyBody(HINTERNET request, HANDLE file, std::uint64_t expected, volatile i
     DWORD read = 0;
     if (!::WinHttpReadData(request, chunk.data(), wanted, &read)) return false;
     if (read == 0) break;
-    DWORD written = 0;
-    if (!::WriteFile(file, chunk.data(), read, &written, nullptr) || written != read) return false;
+    if (file == nullptr) {
+      if (!memory->Append(chunk.data(), read)) {
+        ::SetLastError(ERROR_FILE_TOO_LARGE);
+        return false;
+      }
+    } else {
+      DWORD written = 0;
+      if (!::WriteFile(file, chunk.data(), read, &written, nullptr) || written != read) return false;
+    }
     downloaded += read;
     float fraction = 0;
     if (progress && net::ProgressFraction(downloaded, expected, fraction)) net::StoreProgress(progress, fraction);
@@ -105,7 +121,7 @@ bool CopyBody(HINTERNET request, HANDLE file, std::uint64_t expected, volatile i
   return downloaded > 0;
 }
 
-bool Download(const std::wstring& url, const std::wstring& path, volatile int* bWork, volatile float* progress,
+bool Download(const std::wstring& url, const BodyTarget& target, volatile int* bWork, volatile float* progress,
               Outcome& outcome) {
   wchar_t host[kUrlPartChars] = {};
   wchar_t urlPath[kUrlPartChars] = {};
@@ -158,21 +174,17 @@ bool Download(const std::wstring& url, const std::wstring& path, volatile int* b
     net::StoreDownloadTotal(net::ClampToU32(expected));
   }
 
+  if (target.memory) return CopyBody(request.get(), nullptr, target.memory, expected, bWork, progress);
   // Never through a link planted in a per-user folder (sys/pinned_path.h).
-  const sys::UniqueHandle file = sys::PinnedPath(path, true).OpenForWriting(FILE_SHARE_WRITE, true);
+  const sys::UniqueHandle file = sys::PinnedPath(*target.path, true).OpenForWriting(FILE_SHARE_WRITE, true);
   if (!file) return false;
-  return CopyBody(request.get(), file.get(), expected, bWork, progress);
+  return CopyBody(request.get(), file.get(), nullptr, expected, bWork, progress);
 }
 
-}  // namespace
-
-int WinHTTP_DowndLoadFile(std::string& codeText, std::wstring& message, const std::wstring& url,
-                          const std::wstring& path, volatile int* bWork, volatile float* progress) {
-  CPublicFunction::WriteLog(net::WinHttpFromText(path, url));
-  EnsureDirectoryExists(path);
-
+int Attempt(std::string& codeText, std::wstring& message, const std::wstring& url, const BodyTarget& target,
+            volatile int* bWork, volatile float* progress) {
   Outcome outcome;
-  const bool succeeded = Download(url, path, bWork, progress, outcome);
+  const bool succeeded = Download(url, target, bWork, progress, outcome);
   const DWORD lastError = ::GetLastError();
   if (succeeded) return 1;
 
@@ -181,4 +193,23 @@ int WinHTTP_DowndLoadFile(std::string& codeText, std::wstring& message, const st
   const bool statusFailed = outcome.httpStatus != 0 && outcome.httpStatus != HTTP_STATUS_OK;
   codeText = std::to_string(static_cast<int>(statusFailed ? outcome.httpStatus : lastError));
   return 0;
+}
+
+}  // namespace
+
+int WinHTTP_DowndLoadFile(std::string& codeText, std::wstring& message, const std::wstring& url,
+                          const std::wstring& path, volatile int* bWork, volatile float* progress) {
+  CPublicFunction::WriteLog(net::WinHttpFromText(path, url));
+  EnsureDirectoryExists(path);
+  BodyTarget target;
+  target.path = &path;
+  return Attempt(codeText, message, url, target, bWork, progress);
+}
+
+int WinHttpDownloadToMemory(std::string& codeText, std::wstring& message, const std::wstring& url,
+                            const std::wstring& logName, volatile int* bWork, net::MemorySink& sink) {
+  CPublicFunction::WriteLog(net::WinHttpFromText(logName, url));
+  BodyTarget target;
+  target.memory = &sink;
+  return Attempt(codeText, message, url, target, bWork, nullptr);
 }

@@ -2,8 +2,18 @@
 
 #include <string>
 
+namespace net {
+class MemorySink;
+}
+
 // The WinHTTP attempt. With a progress argument the response must declare its
 // length. On failure writes the HTTP status (or the last error) into codeText
 // and the failure text into message, logs it and returns 0.
 int WinHTTP_DowndLoadFile(std::string& codeText, std::wstring& message, const std::wstring& url,
                           const std::wstring& path, volatile int* bWork, volatile float* progress);
+
+// The same attempt into memory (sink cleared by the caller), without
+// progress; logName stands for the target in the log line. A body the sink
+// refuses fails with ERROR_FILE_TOO_LARGE.
+int WinHttpDownloadToMemory(std::string& codeText, std::wstring& message, const std::wstring& url,
+                            const std::wstring& logName, volatile int* bWork, net::MemorySink& sink);

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cwctype>
-
 #include "sys/handles.h"
 #include "sys/pinned_path.h"
 #include "sys/tree_entry.h"
@@ -11,20 +9,6 @@
 namespace {
 
 constexpr DWORD kPathChars = MAX_PATH;  // fixed buffers, terminator included
-
-std::wstring Trim(const std::wstring& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && std::iswspace(text[begin])) ++begin;
-  while (end > begin && std::iswspace(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
-std::wstring ReadVersionKey(const std::wstring& file, const wchar_t* key, const wchar_t* fallback) {
-  wchar_t buffer[kPathChars] = {};
-  ::GetPrivateProfileStringW(L"Version", key, fallback, buffer, kPathChars, file.c_str());
-  return Trim(buffer);
-}
 
 constexpr DWORD kDeleteAccess = DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 
@@ -127,15 +111,6 @@ std::wstring GetModuleDir() {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
-std::wstring ReadUpdateVerNo(const std::wstring& folder) {
-  return ReadVersionKey(folder + L"update.cfg", L"VerNo", L"");
-}
-
-std::wstring ReadUpdateVersion(const std::wstring& folder) {
-  return ReadVersionKey(folder + L"\\update.cfg", L"Version", L"last");
-}
-
-void WriteCurrentVersion(const std::wstring& folder, std::wstring version) {
-  if (version.empty()) version = ReadUpdateVersion(folder);
+void WriteCurrentVersion(const std::wstring& folder, const std::wstring& version) {
   sys::WriteUserProfileString(folder + L"\\version.ini", L"VersionInfo", L"CurrentVersion", version.c_str());
 }

@@ -16,10 +16,6 @@ bool DeleteDirectoryTree(const std::wstring& folder);
 void RemoveFolderTree(const std::wstring& folder);
 // Folder of the running executable, no trailing backslash.
 std::wstring GetModuleDir();
-// [Version] VerNo of folder + "update.cfg" (folder ends with a backslash), trimmed; "" when missing.
-std::wstring ReadUpdateVerNo(const std::wstring& folder);
-// [Version] Version of folder + "\update.cfg", trimmed; "last" when missing.
-std::wstring ReadUpdateVersion(const std::wstring& folder);
-// [VersionInfo] CurrentVersion = version (or ReadUpdateVersion when empty) in
-// folder + "\version.ini", written through sys::WriteUserProfileString.
-void WriteCurrentVersion(const std::wstring& folder, std::wstring version);
+// [VersionInfo] CurrentVersion = version in folder + "\version.ini", written
+// through sys::WriteUserProfileString.
+void WriteCurrentVersion(const std::wstring& folder, const std::wstring& version);

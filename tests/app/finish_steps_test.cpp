@@ -59,7 +59,9 @@ class FinishStepsTest : public ::testing::Test {
     ::CreateDirectoryW(install_.Child(L"bin").c_str(), nullptr);
     ASSERT_TRUE(WriteWholeFile(install_.Child(L"bin\\lanqi.exe"), "MZ"));
     ASSERT_TRUE(WriteWholeFile(install_.Child(L"uninstall.exe"), "MZ"));
-    ASSERT_TRUE(WriteWholeFile(update_.Child(L"update.cfg"), "[Version]\r\nVersion= 6 \r\nVerNo=1.2.3\r\n"));
+    // The copy on disk was changed after the fetch: the received values
+    // (Paths(), "6") are the ones that count.
+    ASSERT_TRUE(WriteWholeFile(update_.Child(L"update.cfg"), "[Version]\r\nVersion=9\r\nVerNo=9.9.9\r\n"));
     // Leaves a mark next to itself, so the run shows.
     ASSERT_TRUE(WriteWholeFile(install_.Child(L"script.bat"), "@echo ran> \"%~dp0script_ran.txt\"\r\n"));
   }
@@ -68,7 +70,7 @@ class FinishStepsTest : public ::testing::Test {
     ::DeleteFileW((GetCommonDesktopDir() + L"\\" + g_productName + L".lnk").c_str());
     DeleteDirectoryTree(GetCommonStartMenuDir() + L"\\" + g_productName);
   }
-  app::FinishPaths Paths() const { return {install_.path(), update_.path() + L"\\", 300.5f}; }
+  app::FinishPaths Paths() const { return {install_.path(), update_.path() + L"\\", 300.5f, L"1.2.3", L"6"}; }
 
   WinTempDir install_;
   WinTempDir update_;
@@ -81,7 +83,7 @@ TEST_F(FinishStepsTest, ClientFilesByteForByte) {
   ASSERT_TRUE(WriteWholeFile(update_.Child(L"productid.xml"), std::string(400, 'x')));
   testing_support::LogTail log;
 
-  app::WriteClientVersionFiles(update_.path() + L"\\", kBuildProductId);
+  app::WriteClientVersionFiles(update_.path() + L"\\", kBuildProductId, L"6");
 
   std::string productId;
   ASSERT_TRUE(ReadWholeFile(update_.Child(L"productid.xml"), productId));
@@ -149,6 +151,7 @@ TEST_F(FinishStepsTest, OptionStatesDecideShortcutsAutostartAndCustomIni) {
     const auto displayVersion = MachineValue(kUninstallWow64, kUninstallPlain, L"DisplayVersion");
     ASSERT_TRUE(displayVersion);
     EXPECT_EQ(displayVersion->data, testing_support::StringBytes(L"1.2.3"));
+    EXPECT_EQ(GetInstalledVersion(), L"6");
 
     // The script ran, waited for, and is gone.
     EXPECT_TRUE(PathExists(install_.Child(L"script_ran.txt")));

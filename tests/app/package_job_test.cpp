@@ -11,6 +11,7 @@
 #include "app/install_state.h"
 #include "app/installer_texts.h"
 #include "app/package_job.h"
+#include "app/profile_file.h"
 #include "tests/app/job_fixture.h"
 #include "tests/support/fixture_client.h"
 #include "tests/support/log_tail.h"
@@ -36,21 +37,22 @@ class PackageJobTest : public JobTest {
  protected:
   void SetUp() override {
     JobTest::SetUp();
-    for (const wchar_t* folder : {L"tmp", L"tmp\\qvapp", L"update", L"install", L"module"}) {
+    for (const wchar_t* folder : {L"update", L"install", L"module"}) {
       ::CreateDirectoryW(temp_.Child(folder).c_str(), nullptr);
     }
     report_.nDownloadMs = kUnset;
     report_.nUnzipMs = kUnset;
   }
 
-  // update.cfg as the preparation thread left it in the temporary folder.
-  void DownloadedUpdateCfg(const std::string& text) const {
-    ASSERT_TRUE(WriteWholeFile(temp_.Child(L"tmp\\qvapp\\update.cfg"), text));
+  // update.cfg as the preparation thread received it.
+  void DownloadedUpdateCfg(const std::string& text) {
+    received_.bytes = text;
+    received_.cfg = app::ReadUpdateCfg(app::ProfileFromBytes(text));
   }
 
   app::PackageJob Job(const std::wstring& serverBase) {
     app::PackageJob job;
-    job.tempDir = temp_.Child(L"tmp\\");
+    job.updateCfg = received_;
     job.updateDir = temp_.Child(L"update\\");
     job.installDir = temp_.Child(L"install");
     job.serverBase = serverBase;
@@ -68,6 +70,7 @@ class PackageJobTest : public JobTest {
   std::wstring ServerBase() const { return BaseUrl() + L"LANQI"; }
   std::wstring Install(const std::wstring& relative) const { return temp_.Child(L"install\\" + relative); }
 
+  app::ReceivedUpdateCfg received_;
   volatile std::int32_t state_ = kStateReady;
   volatile int keepWorking_ = 1;
   volatile float progress_ = 0;
@@ -96,8 +99,9 @@ TEST_F(PackageJobTest, WholePackageLeavesTheClientAndHandsOnTheDigest) {
   std::string digest, cfg;
   ASSERT_TRUE(ReadWholeFile(temp_.Child(L"update\\md5.txt"), digest));
   EXPECT_EQ(digest, Package(L"md5.txt"));
+  // The client's copy: the received bytes, byte for byte.
   ASSERT_TRUE(ReadWholeFile(temp_.Child(L"update\\update.cfg"), cfg));
-  EXPECT_THAT(cfg, testing::HasSubstr("full.zip"));
+  EXPECT_EQ(cfg, received_.bytes);
 
   EXPECT_GE(report_.nDownloadMs, 0);
   EXPECT_GE(report_.nUnzipMs, 0);
@@ -122,6 +126,84 @@ TEST_F(PackageJobTest, TypeCfgNamesThePackageFirst) {
   EXPECT_EQ(packageOk_, 1);
   EXPECT_THAT(server_.EventsWith(mark, "/zip_packge/other.zip"), IsEmpty());
   EXPECT_FALSE(server_.EventsWith(mark, "/zip_packge/typed.zip").empty());
+}
+
+// Copies of update.cfg on disk, changed after the fetch (or planted before
+// it), decide nothing: the package named by the received bytes is fetched,
+// and the update folder's copy becomes those bytes again.
+TEST_F(PackageJobTest, CopiesOnDiskAreNeverReadBack) {
+  DownloadedUpdateCfg("[Version]\r\nzip_packge=full.zip\r\n");
+  const std::string planted = "[Version]\r\nzip_packge=planted.zip\r\n";
+  ASSERT_TRUE(WriteWholeFile(temp_.Child(L"update\\update.cfg"), planted));
+  ::CreateDirectoryW(temp_.Child(L"qvapp").c_str(), nullptr);
+  ASSERT_TRUE(WriteWholeFile(temp_.Child(L"qvapp\\update.cfg"), planted));
+  Serve(L"LANQI/zip_packge/full.zip", Package(L"full.zip"));
+  Serve(L"LANQI/zip_packge/planted.zip", Package(L"no_client.zip"));
+  const std::size_t mark = server_.Mark();
+
+  EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
+
+  EXPECT_EQ(packageOk_, 1);
+  EXPECT_THAT(server_.EventsWith(mark, "/zip_packge/planted.zip"), IsEmpty());
+  EXPECT_FALSE(server_.EventsWith(mark, "/zip_packge/full.zip").empty());
+  std::string cfg;
+  ASSERT_TRUE(ReadWholeFile(temp_.Child(L"update\\update.cfg"), cfg));
+  EXPECT_EQ(cfg, received_.bytes);
+}
+
+// A type.cfg that names anything but a plain file name is ignored, with a
+// log line, as if it named nothing; update.cfg's zip_packge under the same
+// rule leaves no package at all.
+TEST_F(PackageJobTest, NamesThatLeadElsewhereOnTheServerAreRefused) {
+  struct Case {
+    const char* what;
+    const char* typeCfg;
+    const char* zipPackage;
+    const wchar_t* fetched;  // nullptr: nothing is fetched, "服务器配置异常！"
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"backslashes up", "..\\..\\update.cfg", "full.zip", L"/zip_packge/full.zip",
+       "type.cfg zipname is no plain file name, ignored: ..\\..\\update.cfg"},
+      {"slashes up", "../../LANQIbeta/zip_packge/x.zip", "full.zip", L"/zip_packge/full.zip",
+       "type.cfg zipname is no plain file name, ignored: ../../LANQIbeta/zip_packge/x.zip"},
+      {"encoded dots", "%2e%2e%2fupdate.cfg", "full.zip", L"/zip_packge/full.zip",
+       "type.cfg zipname is no plain file name, ignored: %2e%2e%2fupdate.cfg"},
+      {"a query", "full.zip?x", "full.zip", L"/zip_packge/full.zip",
+       "type.cfg zipname is no plain file name, ignored: full.zip?x"},
+      {"zip_packge up", nullptr, "../../drip/1000/100/10", nullptr,
+       "update.cfg zip_packge is no plain file name, ignored: ../../drip/1000/100/10"},
+  };
+  Serve(L"LANQI/zip_packge/full.zip", Package(L"full.zip"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_ = RecordingHost();
+    packageOk_ = 0;
+    LogTail log;
+    DownloadedUpdateCfg(std::string("[Version]\r\nzip_packge=") + c.zipPackage + "\r\n");
+    ::DeleteFileW(temp_.Child(L"module\\type.cfg").c_str());
+    if (c.typeCfg) {
+      ASSERT_TRUE(WriteWholeFile(temp_.Child(L"module\\type.cfg"), std::string("[type]\r\nzipname=") + c.typeCfg));
+    }
+    const std::size_t mark = server_.Mark();
+
+    const int result = app::RunPackageJob(Job(ServerBase()));
+
+    const auto requests = server_.EventsWith(mark, " GET ");
+    if (c.fetched) {
+      EXPECT_EQ(result, app::kPackageJobDone);
+      EXPECT_EQ(packageOk_, 1);
+      ASSERT_FALSE(requests.empty());
+      for (const std::string& request : requests) {
+        EXPECT_NE(request.find(Gbk(c.fetched)), std::string::npos) << request;
+      }
+    } else {
+      EXPECT_EQ(result, app::kPackageJobNoPackage);
+      EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextServerConfig, 0}));
+      EXPECT_THAT(requests, IsEmpty());
+    }
+    EXPECT_THAT(log.Lines(), Contains(std::string("[CMainFrame::Thread_Download_Whole_Packge] ") + c.logged));
+  }
 }
 
 TEST_F(PackageJobTest, NoPackageNameClosesWithoutADownload) {

@@ -1,12 +1,11 @@
 // The preparation thread's work against the local download server: the retry
-// question until update.cfg arrives, a declined retry, and a stop while the
-// question is open.
+// question until update.cfg arrives, a declined retry, a stop while the
+// question is open, and update.cfg held in memory.
 #include <windows.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/install_state.h"
 #include "app/installer_texts.h"
 #include "app/prepare_work.h"
 #include "tests/app/job_fixture.h"
@@ -29,7 +28,7 @@ class PrepareWorkTest : public JobTest {
     job.channel = "GA";
     job.tempDir = temp_.path() + L"\\";
     job.serverBase = &serverBase_;
-    job.installState = &state_;
+    job.received = &received_;
     job.carousel = &carousel_;
     job.carouselEnabled = &carouselEnabled_;
     job.events = &events_;
@@ -37,20 +36,20 @@ class PrepareWorkTest : public JobTest {
     job.host = host_.Host();
     job.done = [this] {
       ++dones_;
-      stateAtDone_ = state_;
+      receivedAtDone_ = received_.bytes;
       carouselAtDone_ = carousel_.Count();
     };
     return job;
   }
 
   std::wstring serverBase_;
-  volatile std::int32_t state_ = kStateStarting;
+  app::ReceivedUpdateCfg received_;
   app::CarouselList carousel_;
   volatile int carouselEnabled_ = 0;
   app::ReportEventList events_;
   volatile int keepWorking_ = 1;
   int dones_ = 0;
-  std::int32_t stateAtDone_ = -1;
+  std::string receivedAtDone_;
   std::size_t carouselAtDone_ = 0;
 };
 
@@ -69,14 +68,58 @@ TEST_F(PrepareWorkTest, AsksUntilTheServerHasTheFile) {
   EXPECT_THAT(events, Each(std::string("0")));  // HTTP 404 through curl
   EXPECT_EQ(host_.closes, 0);
   EXPECT_EQ(dones_, 1);
-  // The window hears of it only after state and carousel are in place.
-  EXPECT_EQ(stateAtDone_, kStateReady);
+  // The window hears of it only after the bytes and the carousel are in place.
+  EXPECT_EQ(receivedAtDone_, kUpdateCfg);
+  EXPECT_EQ(received_.cfg.appSize, 300u);
+  EXPECT_EQ(received_.cfg.version, 6);
+  EXPECT_EQ(received_.cfg.zipPackage, L"full.zip");
   EXPECT_EQ(carouselAtDone_, 6u);
   EXPECT_EQ(carouselEnabled_, 1);
   EXPECT_EQ(serverBase_, BaseUrl() + L"LANQI");
-  std::string fetched;
-  ASSERT_TRUE(ReadWholeFile(temp_.Child(L"qvapp\\update.cfg"), fetched));
-  EXPECT_EQ(fetched, kUpdateCfg);
+  // The client's copy, byte for byte.
+  std::string copy;
+  ASSERT_TRUE(ReadWholeFile(temp_.Child(L"qvapp\\update.cfg"), copy));
+  EXPECT_EQ(copy, kUpdateCfg);
+}
+
+// The bytes come from the transfer, never from the copy: a file standing
+// where the copy's folder would be changes nothing but the copy.
+TEST_F(PrepareWorkTest, TheCopyIsForTheClientOnly) {
+  Serve(L"LANQI/update.cfg", kUpdateCfg);
+  ASSERT_TRUE(testing_support::WriteWholeFile(temp_.Child(L"qvapp"), "in the way"));
+
+  EXPECT_EQ(app::RunPrepareJob(Job()), app::PrepareOutcome::kFetched);
+
+  EXPECT_THAT(host_.questions, IsEmpty());
+  EXPECT_EQ(received_.bytes, kUpdateCfg);
+  EXPECT_EQ(received_.cfg.zipPackage, L"full.zip");
+}
+
+// update.cfg is a few hundred bytes: a body past 1 MiB is refused by every
+// transport (curl's write error reported) and asked about like a failure.
+TEST_F(PrepareWorkTest, AnOversizedUpdateCfgIsRefused) {
+  struct Case {
+    std::size_t size;
+    bool fetched;
+  };
+  for (const Case c : {Case{app::kUpdateCfgMaxBytes, true}, Case{app::kUpdateCfgMaxBytes + 1, false}}) {
+    SCOPED_TRACE(c.size);
+    host_ = RecordingHost();
+    host_.answer = [](int) { return 1; };
+    received_ = app::ReceivedUpdateCfg();
+    std::string big = kUpdateCfg;
+    big.resize(c.size, ';');
+    Serve(L"LANQI/update.cfg", big);
+
+    EXPECT_EQ(app::RunPrepareJob(Job()),
+              c.fetched ? app::PrepareOutcome::kFetched : app::PrepareOutcome::kDeclined);
+
+    EXPECT_EQ(received_.bytes.size(), c.fetched ? c.size : 0u);
+    if (!c.fetched) {
+      EXPECT_EQ(host_.questions, std::vector<Question>{kRetry});
+      EXPECT_EQ(events_.TakeAll(), std::vector<std::string>{"23"});  // CURLE_WRITE_ERROR
+    }
+  }
 }
 
 TEST_F(PrepareWorkTest, OtherChannelsFetchFromTheBetaFolder) {
@@ -96,7 +139,7 @@ TEST_F(PrepareWorkTest, DeclinedRetryClosesTheWindow) {
   EXPECT_EQ(host_.questions, std::vector<Question>{kRetry});
   EXPECT_EQ(host_.closes, 1);
   EXPECT_EQ(dones_, 0);
-  EXPECT_EQ(state_, kStateStarting);
+  EXPECT_TRUE(received_.bytes.empty());
   EXPECT_EQ(carousel_.Count(), 0u);
   EXPECT_EQ(events_.TakeAll().size(), 1u);
 }

@@ -66,19 +66,48 @@ TEST(UpdateCfgTest, PackageName) {
     const wchar_t* typeCfg;  // nullptr: no type.cfg
     const wchar_t* zipPackage;
     const wchar_t* name;
+    bool typeRefused;
+    bool updateRefused;
   };
   const Case cases[] = {
-      {L"[type]\r\nzipname=  spaced name.zip  \r\n", L"server.zip", L"spaced name.zip"},
-      {L"[TYPE]\nZipName=t.zip\n", L"server.zip", L"t.zip"},
-      {L"[type]\nzipname=\n", L"server.zip", L"server.zip"},
-      {L"[type]\nzipname=   \n", L"server.zip", L"server.zip"},
-      {L"[other]\nzipname=t.zip\n", L"server.zip", L"server.zip"},
-      {nullptr, L"server.zip", L"server.zip"},
-      {nullptr, L"", L""},  // "服务器配置异常！"
+      {L"[type]\r\nzipname=  spaced name.zip  \r\n", L"server.zip", L"spaced name.zip", false, false},
+      {L"[TYPE]\nZipName=t.zip\n", L"server.zip", L"t.zip", false, false},
+      {L"[type]\nzipname=lanqi_full-6.0.zip\n", L"server.zip", L"lanqi_full-6.0.zip", false, false},
+      {L"[type]\nzipname=\n", L"server.zip", L"server.zip", false, false},
+      {L"[type]\nzipname=   \n", L"server.zip", L"server.zip", false, false},
+      {L"[other]\nzipname=t.zip\n", L"server.zip", L"server.zip", false, false},
+      {nullptr, L"server.zip", L"server.zip", false, false},
+      {nullptr, L"", L"", false, false},  // "服务器配置异常！"
+      // Names that would reach another file of the server: refused, as if
+      // type.cfg named nothing.
+      {L"[type]\nzipname=..\\..\\update.cfg\n", L"server.zip", L"server.zip", true, false},
+      {L"[type]\nzipname=../secret.zip\n", L"server.zip", L"server.zip", true, false},
+      {L"[type]\nzipname=/etc/passwd\n", L"server.zip", L"server.zip", true, false},
+      {L"[type]\nzipname=%2e%2e%2fx.zip\n", L"server.zip", L"server.zip", true, false},
+      {L"[type]\nzipname=..\n", L"server.zip", L"server.zip", true, false},
+      {L"[type]\nzipname=.\n", L"server.zip", L"server.zip", true, false},
+      {L"[type]\nzipname=a.zip?x=1\n", L"server.zip", L"server.zip", true, false},
+      {L"[type]\nzipname=a.zip#top\n", L"server.zip", L"server.zip", true, false},
+      {L"[type]\nzipname=https://evil.example/a.zip\n", L"server.zip", L"server.zip", true, false},
+      {L"[type]\nzipname=C:a.zip\n", L"server.zip", L"server.zip", true, false},
+      {L"[type]\nzipname=安装包.zip\n", L"server.zip", L"server.zip", true, false},
+      {L"[type]\nzipname=a\tb.zip\n", L"server.zip", L"server.zip", true, false},
+      // The same rule for update.cfg's zip_packge: nothing is left.
+      {nullptr, L"../../drip/40000000/65536/100", L"", false, true},
+      {nullptr, L"..\\x.zip", L"", false, true},
+      {nullptr, L"%2e%2e", L"", false, true},
+      {nullptr, L"..", L"", false, true},
+      {L"[type]\nzipname=../a.zip\n", L"sub/b.zip", L"", true, true},
+      {L"[type]\nzipname=t.zip\n", L"../b.zip", L"t.zip", false, false},  // never looked at
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.typeCfg ? c.typeCfg : L"(no type.cfg)")) + " / " +
+                 testing::PrintToString(std::wstring(c.zipPackage)));
     const std::wstring typeName = c.typeCfg ? app::ReadTypeCfgZipName(app::ProfileText(c.typeCfg)) : L"";
-    EXPECT_EQ(app::ChoosePackageName(typeName, c.zipPackage), c.name) << (c.typeCfg ? "type.cfg" : "none");
+    const app::PackageChoice choice = app::ChoosePackageName(typeName, c.zipPackage);
+    EXPECT_EQ(choice.name, c.name);
+    EXPECT_EQ(choice.typeRefused, c.typeRefused);
+    EXPECT_EQ(choice.updateRefused, c.updateRefused);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/profile_file.h"
 #include "app/version_info.h"
 #include "sys/registry.h"
 #include "sys/shell_folders.h"
@@ -17,18 +18,16 @@ namespace {
 using testing_support::WinTempDir;
 using testing_support::WriteWholeFile;
 
-TEST(VersionInfoTest, ReadsTheDownloadedFileAndProposesTheDefaultDirectory) {
+app::UpdateCfg Received(const std::string& bytes) { return app::ReadUpdateCfg(app::ProfileFromBytes(bytes)); }
+
+TEST(VersionInfoTest, ReadsTheReceivedBytesAndProposesTheDefaultDirectory) {
   std::wstring installed;
   if (GetInstalledUninstallString(installed)) GTEST_SKIP() << "the prefix has an installed client";
-  WinTempDir temp;
-  ::CreateDirectoryW(temp.Child(L"qvapp").c_str(), nullptr);
   // UTF-8 with a mark, as a server may well send it.
-  ASSERT_TRUE(WriteWholeFile(temp.Child(L"qvapp\\update.cfg"),
-                             "\xEF\xBB\xBF[Update]\r\nAppSize=512\r\n[Version]\r\nVersion=7\r\n"
-                             "NewName=\xE6\xBE\x9C\xE5\x90\xAF\xE8\x82\xA1\xE7\xA5\xA8\xE4\xB8\x93\xE4\xB8\x9A\xE7\x89\x88\r\n"
-                             "OldName=A|B\r\n"));
-
-  const app::VersionInfo info = app::ReadVersionInfo(temp.path() + L"\\");
+  const app::VersionInfo info = app::ReadVersionInfo(
+      Received("\xEF\xBB\xBF[Update]\r\nAppSize=512\r\n[Version]\r\nVersion=7\r\n"
+               "NewName=\xE6\xBE\x9C\xE5\x90\xAF\xE8\x82\xA1\xE7\xA5\xA8\xE4\xB8\x93\xE4\xB8\x9A\xE7\x89\x88\r\n"
+               "OldName=A|B\r\n"));
 
   EXPECT_EQ(info.cfg.appSize, 512u);
   EXPECT_EQ(info.cfg.version, 7);
@@ -56,16 +55,12 @@ TEST(VersionInfoTest, EarlierInstallationByVersion) {
   const std::wstring entry = L"\\{4C2E91B7-6A0D-4F58-B3E1-9D7A05C62F13}";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WinTempDir temp;
     WinTempDir install;
     if (c.uninstallerThere) {
       ASSERT_TRUE(WriteWholeFile(install.Child(L"uninstall.exe"), "MZ"));
     }
     ASSERT_EQ(WriteUninstallEntry(install.path(), L"", L"5", L"setup", 0), 1);
-    ::CreateDirectoryW(temp.Child(L"qvapp").c_str(), nullptr);
-    ASSERT_TRUE(WriteWholeFile(temp.Child(L"qvapp\\update.cfg"), std::string("[Version]\r\nVersion=") + c.serverVersion));
-
-    const app::VersionInfo info = app::ReadVersionInfo(temp.path() + L"\\");
+    const app::VersionInfo info = app::ReadVersionInfo(Received(std::string("[Version]\r\nVersion=") + c.serverVersion));
 
     for (const wchar_t* parent : {L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
                                   L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"}) {
@@ -78,11 +73,37 @@ TEST(VersionInfoTest, EarlierInstallationByVersion) {
   }
 }
 
-TEST(VersionInfoTest, MissingFileReadsAsDefaults) {
-  WinTempDir temp;
-  const app::VersionInfo info = app::ReadVersionInfo(temp.path() + L"\\");
-  EXPECT_EQ(info.cfg.appSize, 0u);
-  EXPECT_EQ(info.cfg.versionText, L"last");
+std::string Utf16WithMark(const std::wstring& text) {
+  std::string bytes("\xFF\xFE", 2);
+  for (const wchar_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>((c >> 8) & 0xFF);
+  }
+  return bytes;
+}
+
+TEST(VersionInfoTest, ReceivedBytesDecodeAsTheProfileFunctionsDecodeAFile) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const wchar_t* newName;
+    const wchar_t* versionText;
+  };
+  const Case cases[] = {
+      {"nothing", "", L"", L"last"},
+      {"no mark", "[Version]\r\nVersion=8\r\nNewName=Lanqi\r\n", L"Lanqi", L"8"},
+      {"UTF-16 with a mark", Utf16WithMark(L"[Version]\r\nNewName=\u6F9C\u542F\r\nVersion=9\r\n"), L"\u6F9C\u542F", L"9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const app::UpdateCfg cfg = Received(c.bytes);
+    EXPECT_EQ(cfg.newName, c.newName);
+    EXPECT_EQ(cfg.versionText, c.versionText);
+    // The same bytes as a file read the same.
+    WinTempDir temp;
+    ASSERT_TRUE(WriteWholeFile(temp.Child(L"update.cfg"), c.bytes));
+    EXPECT_EQ(app::ReadUpdateCfg(app::ReadProfileFile(temp.Child(L"update.cfg"))).versionText, c.versionText);
+  }
 }
 
 TEST(VersionInfoTest, ProbesTheSystemDriveAsFixedWithItsFreeSpace) {

@@ -72,7 +72,7 @@ reset_machine() {
 
 # --- the server's docroot: LANQI is switched between package variants ------
 # Made once per run with make-sample-package; "slow" serves the good package's
-# update.cfg with the package name pointing at the server's dripping path.
+# update.cfg with the package name leading to the server's dripping path.
 make_package() {  # name, make-sample-package options...
     local name="$1"; shift
     "$LANQI_SOURCE_DIR/tests/support/make-sample-package" --fixtures "$fixtures" --out "$work/pkg-$name" "$@" >/dev/null

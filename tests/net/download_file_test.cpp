@@ -59,16 +59,7 @@ TEST_F(DownloadFileTest, NotFoundRunsAllThreeTransportsInOrder) {
 
   EXPECT_EQ(code, "0");
   EXPECT_EQ(message, net::CurlFailedText(0, 404, 0, url));
-  const auto messages = log.Lines();
-  ASSERT_EQ(messages.size(), 8u);
-  EXPECT_EQ(messages[0], Gbk(message));
-  EXPECT_EQ(messages[1], Gbk(net::SwitchToWinHttpText()));
-  EXPECT_EQ(messages[2], Gbk(net::CurlFromText(path, url)));
-  EXPECT_EQ(messages[3], Gbk(net::WinHttpFromText(path, url)));
-  EXPECT_EQ(messages[4].rfind(Gbk(L"下载文件 " + url + L" 失败,getLastError()="), 0), 0u);
-  EXPECT_EQ(messages[5], Gbk(net::SwitchToMonikerText()));
-  EXPECT_EQ(messages[6], Gbk(net::WinHttpFromText(path, url)));
-  EXPECT_EQ(messages[7].rfind(Gbk(L"下载文件 " + url + L"?skq="), 0), 0u);
+  ExpectEveryTransportFailedLog(log.Lines(), message, url, path);
 
   const auto requests = server_.EventsWith(mark, " GET ");
   ASSERT_EQ(requests.size(), 3u);

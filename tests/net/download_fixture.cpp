@@ -2,10 +2,25 @@
 
 #include "net/curl_download.h"
 #include "net/download_file.h"
+#include "net/transfer_messages.h"
 #include "net/winhttp_download.h"
 #include "tests/support/log_tail.h"
 
 namespace net_test {
+
+void ExpectEveryTransportFailedLog(const std::vector<std::string>& lines, const std::wstring& curlMessage,
+                                   const std::wstring& url, const std::wstring& target) {
+  using testing_support::Gbk;
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0], Gbk(curlMessage));
+  EXPECT_EQ(lines[1], Gbk(net::SwitchToWinHttpText()));
+  EXPECT_EQ(lines[2], Gbk(net::CurlFromText(target, url)));
+  EXPECT_EQ(lines[3], Gbk(net::WinHttpFromText(target, url)));
+  EXPECT_EQ(lines[4].rfind(Gbk(L"下载文件 " + url + L" 失败,getLastError()="), 0), 0u);
+  EXPECT_EQ(lines[5], Gbk(net::SwitchToMonikerText()));
+  EXPECT_EQ(lines[6], Gbk(net::WinHttpFromText(target, url)));
+  EXPECT_EQ(lines[7].rfind(Gbk(L"下载文件 " + url + L"?skq="), 0), 0u);
+}
 
 const auto* const kLogFile =
     ::testing::AddGlobalTestEnvironment(new testing_support::PrivateLogEnvironment(L"net_download_test"));

@@ -22,6 +22,11 @@ const char* TransportName(Transport transport);
 int RunTransport(Transport transport, std::string& code, std::wstring& message, const std::wstring& url,
                  const std::wstring& path, volatile int* bWork, volatile float* progress);
 
+// The eight log lines of a chain whose three transports all failed on url;
+// target is what the lines name as the target.
+void ExpectEveryTransportFailedLog(const std::vector<std::string>& lines, const std::wstring& curlMessage,
+                                   const std::wstring& url, const std::wstring& target);
+
 class RecordingListener : public LibCurlCallBack {
  public:
   void SetProgress(float fraction) override;

@@ -61,13 +61,18 @@ new_log() { local f; f=$(log_file); [ -n "$f" ] && tail -c +"$((log_mark + 1))" 
 logged() { local text; text=$(new_log); grep -qF -- "$1" <<<"$text"; }
 
 # SOURCE's update.cfg with the package pointing at the server's dripping path
-# (40 MB, 64 KiB every 100 ms): a download that lasts a minute.
+# (40 MB, 64 KiB every 100 ms): a download that lasts a minute. The package
+# name stays a plain file name; the server's alias beside update.cfg leads
+# from it to the dripping path.
 drip_update_cfg() {  # source destination
     python3 - "$1" "$2" <<'PY'
-import re, sys
+import os, re, sys
 text = open(sys.argv[1], "rb").read().decode("utf-16")
-text = re.sub(r"zip_packge=.*", "zip_packge=../../drip/40000000/65536/100", text)
+text = re.sub(r"zip_packge=.*", "zip_packge=lanqi_drip.zip", text)
 open(sys.argv[2], "wb").write(text.encode("utf-16"))
+folder = os.path.join(os.path.dirname(sys.argv[2]), "zip_packge")
+os.makedirs(folder, exist_ok=True)
+open(os.path.join(folder, "lanqi_drip.zip.alias"), "w").write("/drip/40000000/65536/100\n")
 PY
 }
 

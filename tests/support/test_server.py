@@ -42,7 +42,11 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   /reply/NAME                    200 with the bytes of STATE/replies/NAME
   /                              as /reply/report (the report endpoint is a
                                  bare scheme and host)
-  anything else                  a file below --docroot, else 404
+  anything else                  a file below --docroot; where there is none
+                                 but NAME.alias is, the server path written
+                                 in it (e.g. /drip/40000000/65536/100), so a
+                                 plain file name can lead to any of the
+                                 above; else 404
 POST is answered like GET; its body is kept in STATE/bodies/SEQ.bin.
 
 With --decode-reports the servers also act as the report server: every POST
@@ -64,6 +68,8 @@ State folder:
                  (a target that cannot be reached is answered with 502)
   times.log      "SEQ SECONDS" for each event of requests.log: the server's
                  monotonic clock when it was recorded
+  hold           while this file exists, requests for files below --docroot
+                 wait (an update.cfg that arrives when the test says so)
   refuse         write a number N: the next N connections to any server are
                  reset as soon as they are accepted
   replies/NAME   bytes served by /reply/NAME
@@ -391,7 +397,19 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
             self.send_body(404, b"not found")
             return
         full = os.path.realpath(os.path.join(root, urllib.parse.unquote(path).lstrip("/")))
-        if not full.startswith(os.path.realpath(root) + os.sep) or not os.path.isfile(full):
+        inside = full.startswith(os.path.realpath(root) + os.sep)
+        while inside and os.path.exists(os.path.join(self.server.state.folder, "hold")):
+            time.sleep(0.1)
+        if inside and not os.path.isfile(full) and os.path.isfile(full + ".alias"):
+            with open(full + ".alias") as f:
+                target = f.read().strip()
+            if not target.startswith("/") or target.endswith(".alias"):
+                self.send_body(400, b"bad alias")
+                return
+            self.serve_path(target, client_kind(self.headers.get("User-Agent")),
+                            "gzip" in (self.headers.get("Accept-Encoding") or ""))
+            return
+        if not inside or not os.path.isfile(full):
             self.send_body(404, b"not found")
             return
         size = os.path.getsize(full)

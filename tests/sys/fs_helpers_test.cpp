@@ -179,44 +179,24 @@ TEST(GetModuleDirTest, IsTheFolderTheProgramWasStartedFrom) {
   }
 }
 
-TEST(UpdateVersionTest, ReadsTrimmedValuesWithDefaults) {
+// version.ini takes the version it is given (the received update.cfg's);
+// an update.cfg lying in the folder plays no part.
+TEST(UpdateVersionTest, WriteCurrentVersionWritesTheGivenVersion) {
   struct Case {
-    const char* cfg;  // nullptr: no update.cfg at all
-    const wchar_t* verNo;
-    const wchar_t* version;
-  };
-  const Case cases[] = {
-      {"[Version]\r\nVerNo=  3.1.0.1024  \r\nVersion=\t310 \r\n", L"3.1.0.1024", L"310"},
-      {"[Other]\r\nVerNo=1\r\n", L"", L"last"},
-      {"[Version]\r\nVersion=\r\n", L"", L""},
-      {nullptr, L"", L"last"},
-  };
-  for (const auto& c : cases) {
-    WinTempDir temp;
-    const std::wstring folder = temp.path() + L"\\";
-    if (c.cfg) {
-      ASSERT_TRUE(WriteWholeFile(folder + L"update.cfg", c.cfg));
-    }
-    EXPECT_EQ(ReadUpdateVerNo(folder), c.verNo);
-    EXPECT_EQ(ReadUpdateVersion(folder), c.version);
-    EXPECT_EQ(ReadUpdateVersion(temp.path()), c.version);  // with or without the backslash
-  }
-}
-
-TEST(UpdateVersionTest, WriteCurrentVersionFallsBackToUpdateCfg) {
-  struct Case {
-    const char* cfg;
+    const char* cfg;  // nullptr: no update.cfg in the folder
     const wchar_t* given;
     const char* expectedLine;
   };
   const Case cases[] = {
-      {"[Version]\r\nVersion=310\r\n", L"", "CurrentVersion=310"},
       {"[Version]\r\nVersion=310\r\n", L"400", "CurrentVersion=400"},
-      {"[Other]\r\n", L"", "CurrentVersion=last"},
+      {"[Version]\r\nVersion=310\r\n", L"last", "CurrentVersion=last"},
+      {nullptr, L"7", "CurrentVersion=7"},
   };
   for (const auto& c : cases) {
     WinTempDir temp;
-    ASSERT_TRUE(WriteWholeFile(temp.Child(L"update.cfg"), c.cfg));
+    if (c.cfg) {
+      ASSERT_TRUE(WriteWholeFile(temp.Child(L"update.cfg"), c.cfg));
+    }
     WriteCurrentVersion(temp.path(), c.given);
     std::string ini;
     ASSERT_TRUE(ReadWholeFile(temp.Child(L"version.ini"), ini));

@@ -20,7 +20,7 @@ scenario_cancel_download() {
     use_package slow
     start_installer && wait_ready
     at $INSTALL_BTN
-    wait_for 100 logged 'drip/40000000'; sleep 2
+    wait_for 100 logged 'zip_packge/lanqi_drip.zip'; sleep 2
     picture cancel-download-1-progress
     check "cancel-download: a screen reader reads the progress bar's value" reads_pattern '\| progress bar \|.*\| [0-9]+% \|'
     xdotool key alt+F4

@@ -127,3 +127,38 @@ scenario_planted_dll() {
     check "planted-dll: neither planted DLL was loaded" [ ! -e "$folder/planted_version_loaded.txt" ]
     rm -rf "$folder"
 }
+
+update_cfg_asked() { local text; text=$(new_requests); grep -q ' GET /LANQI/update.cfg' <<<"$text"; }
+no_package_thread() { not_logged 'Thread_Download_Whole_Packge线程开始'; }
+
+# The server holds update.cfg back: the licence page, OK, the box cleared and
+# set, 立即安装 start nothing; once update.cfg arrives the installation works
+# as usual, with the received version information.
+scenario_licence_early() {
+    use_package good
+    touch "$state/hold"
+    if start_installer; then
+        check "licence-early: update.cfg is asked for and held back" wait_for 100 update_cfg_asked
+        at $SPREAD_BTN; sleep 0.3
+        at $LICENSE_BTN; picture licence-early-1-page
+        at $LICENSE_OK; sleep 0.3
+        at $LICENSE_BOX; sleep 0.3
+        at $LICENSE_BOX; sleep 0.3
+        picture licence-early-2-box-set
+        at $INSTALL_BTN; sleep 2
+        picture licence-early-3-after-install-click
+        check "licence-early: 立即安装 creates no folder" \
+            [ ! -e "$drive_c/Program Files (x86)/QVRA" -a ! -e "$drive_c/Program Files/QVRA" -a ! -e "$(default_dir)" ]
+        check "licence-early: ... starts no package thread" no_package_thread
+        check "licence-early: ... asks for no package" [ "$(new_requests | grep -c zip_packge)" = 0 ]
+        check "licence-early: ... and the first page stays, its button disabled" install_button_disabled
+        check "licence-early: the window is still there" main_window_shown
+    fi
+    rm -f "$state/hold"
+    check "licence-early: update.cfg arrives" wait_ready
+    check "licence-early: the install button is enabled (the box is set)" wait_for 30 install_button_enabled
+    at $INSTALL_BTN
+    wait_end 600
+    check_installed licence-early "$(default_dir)" good
+    check "licence-early: version.ini holds the received version" ini_holds "$update_dir/version.ini" 'CurrentVersion=100'
+}
