@@ -73,7 +73,7 @@ HRESULT ReadStream(const std::wstring& url, CBindCallback& callback, volatile in
 
 int DownloadToMemoryByMoniker(const std::wstring& url, volatile int* bWork, net::MemorySink& sink) {
   const std::wstring uncachedUrl = url + L"?skq=" + std::to_wstring(static_cast<int>(::GetTickCount()));
-  StreamBindCallback callback(nullptr, bWork);
+  StreamBindCallback callback(nullptr, bWork, uncachedUrl);
   HRESULT result = ReadStream(uncachedUrl, callback, bWork, sink);
   // An error page is no download.
   if (result == S_OK && callback.HttpStatus() >= 400) result = INET_E_DOWNLOAD_FAILURE;
