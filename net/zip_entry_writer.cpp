@@ -7,6 +7,7 @@
 #include "net/zip_metadata.h"
 #include "net/zip_names.h"
 #include "sys/handles.h"
+#include "sys/pinned_path.h"
 #include "sys/public_function.h"
 #include "sys/tree_entry.h"
 
@@ -102,17 +103,15 @@ bool HeldOrDenied(DWORD error) { return error == ERROR_SHARING_VIOLATION || erro
 // be. 0 when nothing is in the way any more; ERROR_DIRECTORY for a real
 // folder; otherwise why the file stays (in use, or denied to us).
 DWORD RemoveExisting(const std::wstring& path) {
-  sys::UniqueHandle existing(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                           nullptr));
+  sys::UniqueHandle existing =
+      sys::OpenNoFollow(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, sys::kShareAll);
   if (!existing) {
     const DWORD error = ::GetLastError();
     return HeldOrDenied(error) ? error : 0;  // otherwise nothing there (or no such path) to replace
   }
-  BY_HANDLE_FILE_INFORMATION info = {};
-  if (!::GetFileInformationByHandle(existing.get(), &info)) return ::GetLastError();
-  const DWORD attributes = info.dwFileAttributes;
+  std::uint32_t attributes = 0;
+  std::uint32_t links = 0;
+  if (!sys::QueryEntry(existing.get(), attributes, links)) return ::GetLastError();
   // A real folder of that name stays (no old file can pass for the entry
   // there); a link of either kind goes.
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -124,12 +123,7 @@ DWORD RemoveExisting(const std::wstring& path) {
     basic.FileAttributes = rest != 0 ? rest : FILE_ATTRIBUTE_NORMAL;  // 0 would mean "unchanged"
     if (!::SetFileInformationByHandle(existing.get(), FileBasicInfo, &basic, sizeof(basic))) return ::GetLastError();
   }
-  FILE_DISPOSITION_INFO disposition = {};
-  disposition.DeleteFile = TRUE;
-  if (!::SetFileInformationByHandle(existing.get(), FileDispositionInfo, &disposition, sizeof(disposition))) {
-    return ::GetLastError();
-  }
-  return 0;
+  return sys::DeleteByHandle(existing.get()) ? 0 : ::GetLastError();
 }
 
 bool IsLinkFolder(const std::wstring& folder) {

@@ -10,6 +10,7 @@
 #include "sys/desktop_shell_start.h"
 #include "sys/file_version.h"
 #include "sys/handles.h"
+#include "sys/pinned_path.h"
 #include "sys/public_function.h"
 #include "sys/script_command.h"
 
@@ -117,17 +118,17 @@ bool RunPostInstallScript(const std::wstring& installDir) {
   const std::wstring script = installDir + kScriptName;
   // Held until the script has ended: the file that was checked is the one
   // the interpreter reads; it cannot be replaced or renamed meanwhile.
-  sys::UniqueHandle scriptFile(::CreateFileW(script.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  sys::UniqueHandle scriptFile = sys::OpenNoFollow(script, GENERIC_READ, FILE_SHARE_READ);
   if (!scriptFile) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;  // nothing to run
     Log(L"[RunPostInstallScript] script.bat not opened, LastError:" + std::to_wstring(static_cast<int>(error)));
     return false;
   }
-  BY_HANDLE_FILE_INFORMATION info = {};
-  if (!::GetFileInformationByHandle(scriptFile.get(), &info) ||
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+  std::uint32_t attributes = 0;
+  std::uint32_t links = 0;
+  if (!sys::QueryEntry(scriptFile.get(), attributes, links) ||
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
     Log(L"[RunPostInstallScript] script.bat is not a plain file, not run");
     return false;
   }

@@ -5,6 +5,7 @@
 #include <sddl.h>
 
 #include "sys/handles.h"
+#include "sys/pinned_path.h"
 #include "sys/public_function.h"
 #include "sys/tree_entry.h"
 
@@ -46,17 +47,11 @@ class ProgramFolderAccess {
 };
 
 constexpr DWORD kAccess = READ_CONTROL | WRITE_DAC | WRITE_OWNER | FILE_READ_ATTRIBUTES;
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-// Opens path itself, never what a link there points to.
-UniqueHandle OpenUnfollowed(const std::wstring& path) {
-  return UniqueHandle(::CreateFileW(path.c_str(), kAccess, kShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-}
 
 bool IsLink(HANDLE object) {
-  BY_HANDLE_FILE_INFORMATION info = {};
-  return !::GetFileInformationByHandle(object, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  std::uint32_t attributes = 0;
+  std::uint32_t links = 0;
+  return !QueryEntry(object, attributes, links) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 void LogPassed(const std::wstring& path, DWORD error) {
@@ -75,7 +70,7 @@ void ProtectEntriesBelow(const std::wstring& folder, const ProgramFolderAccess& 
     if (name == L"." || name == L"..") continue;
     const std::wstring path = folder + L"\\" + name;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
-    const UniqueHandle object = OpenUnfollowed(path);
+    const UniqueHandle object = OpenNoFollow(path, kAccess, kShareAll);
     DWORD error = object ? 0 : ::GetLastError();
     if (object && IsLink(object.get())) continue;  // made a link since it was listed
     if (object) error = access.ApplyTo(object.get());
@@ -92,7 +87,7 @@ void ProtectEntriesBelow(const std::wstring& folder, const ProgramFolderAccess& 
 std::uint32_t ProtectProgramFolder(const std::wstring& folder) {
   std::wstring path = folder;
   while (path.size() > 3 && path.back() == L'\\') path.pop_back();
-  const UniqueHandle object = OpenUnfollowed(path);
+  const UniqueHandle object = OpenNoFollow(path, kAccess, kShareAll);
   if (!object) return ::GetLastError();
   if (IsLink(object.get())) return kErrorReparsePointEncountered;
   DWORD flags = 0;
