@@ -121,7 +121,8 @@ void CMainFrame::OnTrayNotify(LPARAM mouseMessage) {
   }
 }
 
-// Step 1 of StartInstall; false when the user chose to end the installer.
+// A running client is closed on request before the installation; false when
+// the user chose to end the installer.
 bool CMainFrame::CloseRunningClient() {
   while (IsClientRunning()) {
     if (ShowMsgBox(m_hWnd, app::kTextClientRunning, 1) != 0) {
@@ -133,7 +134,8 @@ bool CMainFrame::CloseRunningClient() {
   return true;
 }
 
-// Steps 3 to 6 of StartInstall; false after the error was shown.
+// The install directory (protected) and the update folder; false after the
+// error was shown.
 bool CMainFrame::CreateInstallFolders() {
   m_strInstallDir = m_pPathEdit ? m_pPathEdit->GetText() : m_strDefaultDir;
   const std::vector<std::wstring> chain = sys::DirectoryChain(m_strInstallDir + L"\\");

@@ -51,7 +51,7 @@ class CWndBase : public kit::CWindowWnd {
   virtual void InitWindow() {}
   virtual bool IsSysCloseAllowed() const { return true; }
 
-  // Steps 2 to 4 of OnCreate: the control tree from GetSkinFile() with
+  // OnCreate's building: the control tree from GetSkinFile() with
   // callback, attached to the paint manager; the window takes the layout's size.
   void BuildContent(kit::IDialogBuilderCallback* callback);
 
