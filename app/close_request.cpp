@@ -4,7 +4,7 @@
 
 namespace app {
 
-CloseAction DecideCloseRequest(std::int32_t installState) {
+CloseAction DecideCloseRequest(std::int32_t installState, bool finishingUnderway) {
   switch (installState) {
     case kStateStarting:
     case kStateReady:
@@ -14,7 +14,7 @@ CloseAction DecideCloseRequest(std::int32_t installState) {
     case kStateDownloading:
       return CloseAction::kAskStopDownloadThenClose;
     case kStateFinishing:
-      return CloseAction::kFinishThenClose;
+      return finishingUnderway ? CloseAction::kFinishingClosesWithoutClient : CloseAction::kFinishThenClose;
     default:
       return CloseAction::kIgnore;
   }
@@ -26,11 +26,24 @@ int CloseRequestResult(CloseAction action, bool confirmed) {
     case CloseAction::kAskStopDownloadThenClose:
       return confirmed ? 1 : 0;
     case CloseAction::kFinishThenClose:
+    case CloseAction::kFinishingClosesWithoutClient:
       return 1;
     case CloseAction::kIgnore:
       break;
   }
   return 0;
+}
+
+CloseAnswer ResolveCloseAnswer(bool confirmed, std::int32_t stateNow) {
+  if (!confirmed) return CloseAnswer::kStay;
+  switch (DecideCloseRequest(stateNow)) {
+    case CloseAction::kAskThenClose:
+      return CloseAnswer::kClose;
+    case CloseAction::kAskStopDownloadThenClose:
+      return CloseAnswer::kStopDownloadThenClose;
+    default:
+      return CloseAnswer::kTooLate;
+  }
 }
 
 }  // namespace app

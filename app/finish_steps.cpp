@@ -29,7 +29,7 @@ void WriteClientVersionFiles(const std::wstring& updateDir, std::int32_t product
   WriteProductIdFile(updateDir, productId);
 }
 
-void RunFinishSteps(const FinishPaths& paths, const FinishOptions& options) {
+void RunFinishSteps(const FinishPaths& paths, const FinishOptions& options, const ProcessWait& waitForScript) {
   RemoveLegacyShortcuts();
   if (options.desktop) CreateDesktopShortcut(paths.installDir);
   if (options.startMenu) CreateStartMenuShortcuts(paths.installDir);
@@ -45,7 +45,7 @@ void RunFinishSteps(const FinishPaths& paths, const FinishOptions& options) {
   }
   // The shell picks up the new shortcuts and icons.
   ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_FLUSH, nullptr, nullptr);
-  RunPostInstallScript(InstallDirWithSlash(paths.installDir));
+  RunPostInstallScript(InstallDirWithSlash(paths.installDir), waitForScript);
 }
 
 }  // namespace app

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sys/process_control.h"
+
 namespace app {
 
 // The states of the four options of the first page.
@@ -39,7 +41,7 @@ void WriteClientVersionFiles(const std::wstring& updateDir, std::int32_t product
 
 // FinishInstall without its two window steps: the window sets
 // m_bLaunchClient first and calls Close(0) after this returns. Waits for the
-// package's script.bat.
-void RunFinishSteps(const FinishPaths& paths, const FinishOptions& options);
+// package's script.bat with waitForScript (the window's: it keeps working).
+void RunFinishSteps(const FinishPaths& paths, const FinishOptions& options, const ProcessWait& waitForScript = {});
 
 }  // namespace app

@@ -52,6 +52,10 @@ inline constexpr wchar_t kLogPackageThreadEnd[] =
     L"[CMainFrame::Thread_Download_Whole_Packge] Thread_Download_Whole_Packge线程结束";
 inline constexpr wchar_t kLogPackageThreadGone[] = L"[CMainFrame::OnTimer] download_whole_packge_thread_ = null";
 inline constexpr wchar_t kLogPackageThreadStill[] = L"[CMainFrame::OnTimer] download_whole_packge_thread_ != null";
+inline constexpr wchar_t kLogCloseAnswerTooLate[] =
+    L"[CMainFrame::RequestClose] the installation went on while the question was open: the answer is ignored";
+inline constexpr wchar_t kLogClientStartDropped[] =
+    L"[CMainFrame::RequestClose] closed while the installation finishes: the client will not be started";
 inline constexpr wchar_t kLogDownloadFileOk[] = L"[CMainFrame::DownloadFileOK] DownloadFileOK执行";
 
 // Texts of the exceptions that replace any escaping these methods.

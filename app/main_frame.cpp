@@ -99,7 +99,7 @@ void CMainFrame::PrepareEnvironment() {
   if (!g_pInstanceMutex) g_pInstanceMutex = std::make_unique<sys::UniqueHandle>();
   sys::UniqueHandle other(::OpenMutexW(SYNCHRONIZE, FALSE, app::kInstanceMutexName));
   if (other) {
-    ShowMsgBox(m_hWnd, app::kTextAlreadyRunning, 0);
+    Ask(app::kTextAlreadyRunning, 0);
     Close(0);
   } else {
     g_pInstanceMutex->reset(::CreateMutexW(nullptr, FALSE, app::kInstanceMutexName));
@@ -109,7 +109,7 @@ void CMainFrame::PrepareEnvironment() {
   const DWORD length = ::GetTempPathW(MAX_PATH, temp);
   const bool tempOk = length != 0 && length <= MAX_PATH;
   if (!tempOk) {
-    ShowMsgBox(m_hWnd, app::kTextTempDirFailed, 0);
+    Ask(app::kTextTempDirFailed, 0);
     ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   }
   m_paths.strTempDir = temp;
@@ -200,33 +200,69 @@ LRESULT CMainFrame::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lPar
 }
 
 LRESULT CMainFrame::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
-  if ((wParam & 0xFFF0) == SC_CLOSE && RequestClose() == 0) {
+  if ((wParam & 0xFFF0) == SC_CLOSE) {
+    // Every way of closing goes through RequestClose, which closes the
+    // window itself when it should; the default would close it at once.
+    RequestClose();
     handled = TRUE;
     return 0;
   }
   return WindowImplBase::OnSysCommand(message, wParam, lParam, handled);
 }
 
+int CMainFrame::Ask(const std::wstring& text, int buttons) { return ShowMsgBox(m_hWnd, text, buttons); }
+
 int CMainFrame::RequestClose() {
-  const app::CloseAction action = app::DecideCloseRequest(m_nInstallState);
+  const app::CloseAction action = app::DecideCloseRequest(m_nInstallState, m_bFinishing);
   bool confirmed = false;
   switch (action) {
     case app::CloseAction::kAskThenClose:
-    case app::CloseAction::kAskStopDownloadThenClose:
-      confirmed = ShowMsgBox(m_hWnd, app::kTextConfirmAbandon, 1) == 0;
-      if (!confirmed) break;
-      if (action == app::CloseAction::kAskStopDownloadThenClose) bWork = 0;
+    case app::CloseAction::kAskStopDownloadThenClose: {
+      confirmed = Ask(app::kTextConfirmAbandon, 1) == 0;
+      if (WindowGone()) return 1;
+      // The installation may have moved on while the question was open.
+      switch (app::ResolveCloseAnswer(confirmed, m_nInstallState)) {
+        case app::CloseAnswer::kStay:
+          return 0;
+        case app::CloseAnswer::kTooLate:
+          CPublicFunction::WriteLog(app::kLogCloseAnswerTooLate);
+          return 0;
+        case app::CloseAnswer::kStopDownloadThenClose:
+          bWork = 0;
+          break;
+        case app::CloseAnswer::kClose:
+          break;
+      }
       AddReportEvent(app::kEventAbandoned, true);
       Close(0);
       break;
+    }
     case app::CloseAction::kIgnore:
       break;
     case app::CloseAction::kFinishThenClose:
       FinishInstall(false);  // closes the window itself
       confirmed = true;
       break;
+    case app::CloseAction::kFinishingClosesWithoutClient:
+      // The running steps end and close the window; only the start is dropped.
+      if (m_bLaunchClient != 0) CPublicFunction::WriteLog(app::kLogClientStartDropped);
+      m_bLaunchClient = 0;
+      break;
   }
   return app::CloseRequestResult(action, confirmed);
+}
+
+void CMainFrame::CloseOwnBoxes() {
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM) -> BOOL {
+        wchar_t name[64] = {};
+        if (::GetClassNameW(window, name, ARRAYSIZE(name)) > 0 && lstrcmpW(name, kMsgBoxClassName) == 0) {
+          ::PostMessageW(window, WM_CLOSE, 1, 0);
+        }
+        return TRUE;
+      },
+      0);
 }
 
 void CMainFrame::CloseWorkerBoxes() {
@@ -261,6 +297,18 @@ LRESULT CMainFrame::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& 
   return WindowImplBase::OnDestroy(message, wParam, lParam, handled);
 }
 
+LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  struct Hold {
+    CMainFrame* frame;
+    ~Hold() {
+      if (--frame->m_holds == 0 && frame->m_bWindowGone) delete frame;
+    }
+  };
+  ++m_holds;
+  const Hold hold{this};
+  return WindowImplBase::HandleMessage(message, wParam, lParam);
+}
+
 void CMainFrame::OnFinalMessage(HWND hWnd) {
   try {
     WindowImplBase::OnFinalMessage(hWnd);
@@ -268,5 +316,8 @@ void CMainFrame::OnFinalMessage(HWND hWnd) {
     CPublicFunction::WriteLog(app::kFinalMessageFailure);
   }
   ::PostQuitMessage(0);
-  delete this;
+  m_bWindowGone = true;
+  // A handler below still runs (a box's loop, the wait for script.bat): the
+  // last of them deletes the object.
+  if (m_holds == 0) delete this;
 }

@@ -68,6 +68,9 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
   LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
   void OnFinalMessage(HWND hWnd) override;
+  // Keeps the object alive while any handler, and so any modal loop inside
+  // one, is on the stack: the window may be destroyed under it.
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   virtual void OnClick(const kit::Notification& msg);
   virtual void OnTextChanged(const kit::Notification& msg);
@@ -110,6 +113,15 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   void FinishInstall(bool startClient);
   // Answers from the worker threads' own message boxes.
   int AskFromWorker(const std::wstring& text, int buttons);
+  // A box of this thread; after it returns, WindowGone() tells whether the
+  // window was destroyed meanwhile (the object is then only held).
+  int Ask(const std::wstring& text, int buttons);
+  bool WindowGone() const { return m_bWindowGone; }
+  // Closes a question this thread shows (the close question once the
+  // installation has moved past it); its answer is then no answer.
+  void CloseOwnBoxes();
+  // FinishInstall's wait for script.bat: the window goes on working.
+  bool WaitForScript(HANDLE process);
   // At shutdown: a box a worker thread shows is closed, so the thread ends.
   void CloseWorkerBoxes();
 
@@ -170,6 +182,11 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
 
   app::CarouselCursor m_carouselCursor;
   bool m_bProgressTimer = false;
+  // Handlers on the stack, and whether the window has had its final message.
+  int m_holds = 0;
+  bool m_bWindowGone = false;
+  // FinishInstall is on the stack (waiting for script.bat, say).
+  bool m_bFinishing = false;
   // Threads whose message boxes the shutdown closes.
   std::atomic<DWORD> m_prepareThreadId{0};
   std::atomic<DWORD> m_packageThreadId{0};

@@ -125,10 +125,11 @@ void CMainFrame::OnTrayNotify(LPARAM mouseMessage) {
 // the user chose to end the installer.
 bool CMainFrame::CloseRunningClient() {
   while (IsClientRunning()) {
-    if (ShowMsgBox(m_hWnd, app::kTextClientRunning, 1) != 0) {
+    if (Ask(app::kTextClientRunning, 1) != 0) {
       Close(0);
       return false;
     }
+    if (WindowGone()) return false;
     KillClientProcesses(kProductTitle);
   }
   return true;
@@ -142,7 +143,7 @@ bool CMainFrame::CreateInstallFolders() {
   std::vector<bool> existed;
   for (const std::wstring& folder : chain) existed.push_back(::PathIsDirectoryW(folder.c_str()) != FALSE);
   if (!::PathFileExistsW(m_strInstallDir.c_str()) && EnsureDirectoryExists(m_strInstallDir + L"\\") == 0) {
-    ShowMsgBox(m_hWnd, app::CreateInstallDirErrorText(::GetLastError()), 0);
+    Ask(app::CreateInstallDirErrorText(::GetLastError()), 0);
     return false;
   }
   // Before anything is downloaded into it: what lands there runs elevated
@@ -152,13 +153,13 @@ bool CMainFrame::CreateInstallFolders() {
     if (error != 0) {
       CPublicFunction::WriteLog(L"[CMainFrame::StartInstall] ProtectProgramFolder fail, errCode=" +
                                 std::to_wstring(static_cast<int>(error)) + L": " + folder);
-      ShowMsgBox(m_hWnd, app::CreateInstallDirErrorText(error), 0);
+      Ask(app::CreateInstallDirErrorText(error), 0);
       return false;
     }
   }
   m_paths.strInstallDir = m_strInstallDir;
   if (EnsureDirectoryExists(m_paths.strUpdateDir) == 0) {
-    ShowMsgBox(m_hWnd, app::CreateUpdateDirErrorText(::GetLastError()), 0);
+    Ask(app::CreateUpdateDirErrorText(::GetLastError()), 0);
     return false;
   }
   return true;
@@ -167,9 +168,9 @@ bool CMainFrame::CreateInstallFolders() {
 void CMainFrame::StartInstall() {
   if (!CloseRunningClient()) return;
   if (m_bOldVersionInstalled) {
-    if (ShowMsgBox(m_hWnd, app::kTextOldVersionInstalled, 1) != 0) return;
+    if (Ask(app::kTextOldVersionInstalled, 1) != 0 || WindowGone()) return;
   } else if (m_bSameVersionInstalled) {
-    if (ShowMsgBox(m_hWnd, app::kTextSameVersionInstalled, 1) != 0) return;
+    if (Ask(app::kTextSameVersionInstalled, 1) != 0 || WindowGone()) return;
   }
   if (!CreateInstallFolders()) return;
 

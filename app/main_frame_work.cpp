@@ -14,6 +14,7 @@
 #include "app/version_info.h"
 #include "kit/option.h"
 #include "kit/progress.h"
+#include "kit/win/window_wnd.h"
 #include "lanqi_settings.h"
 #include "msgbox/msgbox_wnd.h"
 #include "sys/fs_helpers.h"
@@ -134,7 +135,8 @@ void CMainFrame::OnProgressTimer() {
       DownloadFileOK();
       break;
     case app::PackageOutcome::kDownloadFailed:
-      ShowMsgBox(m_hWnd, app::kTextDownloadFailed, 0);
+      Ask(app::kTextDownloadFailed, 0);
+      if (WindowGone()) break;
       SelectPage(kPageFirst);
       m_nInstallState = kStateReady;
       break;
@@ -152,11 +154,19 @@ void CMainFrame::OnCarouselTimer() {
 int CMainFrame::DownloadFileOK() {
   app::WriteClientVersionFiles(m_paths.strUpdateDir, g_productId, m_updateCfg.cfg.versionText);
   m_nInstallState = kStateFinishing;
+  // A close question still open was about a download that is over: it goes,
+  // and an OK that came first is judged too late (ResolveCloseAnswer).
+  CloseOwnBoxes();
   FinishInstall(true);
   return 1;
 }
 
+bool CMainFrame::WaitForScript(HANDLE process) { return kit::CWindowWnd::WaitWhileDispatching(process); }
+
 void CMainFrame::FinishInstall(bool startClient) {
+  // Once: a close request while the steps run only drops the client's start.
+  if (m_bFinishing) return;
+  m_bFinishing = true;
   app::FinishOptions options;
   options.desktop = m_pOptDesktop != nullptr && m_pOptDesktop->IsSelected();
   options.startMenu = m_pOptStartMenu != nullptr && m_pOptStartMenu->IsSelected();
@@ -170,6 +180,6 @@ void CMainFrame::FinishInstall(bool startClient) {
   paths.verNo = m_updateCfg.cfg.verNo;
   paths.versionText = m_updateCfg.cfg.versionText;
   m_bLaunchClient = startClient ? 1 : 0;
-  app::RunFinishSteps(paths, options);
+  app::RunFinishSteps(paths, options, [this](HANDLE process) { return WaitForScript(process); });
   Close(0);
 }

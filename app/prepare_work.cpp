@@ -30,9 +30,10 @@ PrepareOutcome RunPrepareJob(const PrepareJob& job) {
       job.done();
       return PrepareOutcome::kFetched;
     }
-    job.events->Add(code, true);
     CPublicFunction::WriteLog(message);
+    // Stopped by the close, not failed: the report then says 9100 alone.
     if (*job.keepWorking == 0) return PrepareOutcome::kStopped;
+    job.events->Add(code, true);
     if (job.host.ask(kTextVersionFetchRetry, 1) != 0) {
       // A box closed by the shutdown is no answer of the user's.
       if (*job.keepWorking == 0) return PrepareOutcome::kStopped;

@@ -7,6 +7,9 @@
 #include "kit/notification.h"
 #include "msgbox/wnd_base.h"
 
+// The box's window class: how a window finds the boxes it owns.
+inline constexpr wchar_t kMsgBoxClassName[] = L"MsgBoxWndClass";
+
 class CMsgBoxWnd : public CWndBase {
  public:
   CMsgBoxWnd() = default;
@@ -26,7 +29,7 @@ class CMsgBoxWnd : public CWndBase {
   virtual bool OnBtnCancel(const kit::Notification& msg);
 
  protected:
-  LPCWSTR GetWindowClassName() const override { return L"MsgBoxWndClass"; }
+  LPCWSTR GetWindowClassName() const override { return kMsgBoxClassName; }
   LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
 
  private:

@@ -44,6 +44,12 @@ LRESULT CWndBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCPAINT: result = OnNcPaint(message, wParam, lParam, handled); break;
     case WM_NCACTIVATE: result = OnNcActivate(message, wParam, lParam, handled); break;
     case WM_SYSCOMMAND: result = OnSysCommand(message, wParam, lParam, handled); break;
+    case WM_DESTROY:
+      // A box taken down by someone else's loop (its owner finishing, the
+      // shutdown) must not leave the owner disabled.
+      if (m_bModal) EnableOwner();
+      handled = FALSE;
+      break;
     default: handled = FALSE; break;
   }
   if (handled) return result;
@@ -132,10 +138,7 @@ int CWndBase::ShowModal() {
     if (got == -1) break;
     if (msg.message == WM_CLOSE && msg.hwnd == m_hWnd) {
       result = static_cast<int>(msg.wParam);
-      if (owner != nullptr) {
-        ::EnableWindow(owner, TRUE);
-        ::SetFocus(owner);
-      }
+      EnableOwner();
     }
     if (!kit::PaintManager::TranslateMessage(&msg)) {
       ::TranslateMessage(&msg);
@@ -144,12 +147,22 @@ int CWndBase::ShowModal() {
     if (msg.message == WM_QUIT || m_bCloseRequested) break;
   }
 
-  if (owner != nullptr) {
-    ::EnableWindow(owner, TRUE);
-    ::SetFocus(owner);
-  }
+  EnableOwner();
+  // Answered: the box goes now. On a worker thread nobody reads its messages
+  // while the next fetch runs, so a posted close would leave it on screen.
+  if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+  m_bModal = false;
   if (quit) ::PostQuitMessage(static_cast<int>(quitCode));
   return result;
+}
+
+void CWndBase::EnableOwner() {
+  if (!::IsWindow(m_hWnd)) return;
+  const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  if (owner == nullptr) return;
+  ::EnableWindow(owner, TRUE);
+  // Only takes on the owner's own thread; a worker's box leaves it to the system.
+  ::SetFocus(owner);
 }
 
 void CWndBase::Close(UINT result) {

@@ -76,6 +76,8 @@ class CWndBase : public kit::CWindowWnd {
 
  private:
   void Release();
+  // Enables the owner the modal loop disabled.
+  void EnableOwner();
 
   std::unique_ptr<kit::SkinArchive> m_skin;
   int m_holds = 0;

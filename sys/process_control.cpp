@@ -114,7 +114,7 @@ void StartClient(const std::wstring& installDir) {
   Log(L"StartMainProcess 3");
 }
 
-bool RunPostInstallScript(const std::wstring& installDir) {
+bool RunPostInstallScript(const std::wstring& installDir, const ProcessWait& waitForScript) {
   const std::wstring script = installDir + kScriptName;
   // Held until the script has ended: the file that was checked is the one
   // the interpreter reads; it cannot be replaced or renamed meanwhile.
@@ -148,7 +148,9 @@ bool RunPostInstallScript(const std::wstring& installDir) {
   }
   const sys::UniqueHandle processHandle(process.hProcess);
   const sys::UniqueHandle thread(process.hThread);
-  if (::WaitForSingleObject(processHandle.get(), INFINITE) == WAIT_FAILED) return false;
+  const bool ended = waitForScript ? waitForScript(processHandle.get())
+                                   : ::WaitForSingleObject(processHandle.get(), INFINITE) == WAIT_OBJECT_0;
+  if (!ended) return false;
   scriptFile.reset();
   ::DeleteFileW(script.c_str());
   return true;

@@ -1,6 +1,9 @@
 // The installed client's processes and the package's post-install script.
 #pragma once
 
+#include <windows.h>
+
+#include <functional>
 #include <string>
 
 // True when the client's mutex exists (or cannot be created); the mutex is
@@ -20,5 +23,7 @@ void StartClient(const std::wstring& installDir);
 // the working folder, waits for it and deletes it. Only a plain file is run,
 // never a folder or a link. True when it ran, or when there is no script;
 // false when it was not a plain file or the interpreter could not be started
-// or waited for (the script then stays).
-bool RunPostInstallScript(const std::wstring& installDir);
+// or waited for (the script then stays). waitForScript waits for the
+// interpreter's process (true once it has ended); by default a plain wait.
+using ProcessWait = std::function<bool(HANDLE process)>;
+bool RunPostInstallScript(const std::wstring& installDir, const ProcessWait& waitForScript = {});

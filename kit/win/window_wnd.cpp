@@ -120,6 +120,25 @@ void CWindowWnd::MessageLoop() {
   }
 }
 
+bool CWindowWnd::WaitWhileDispatching(HANDLE object) {
+  MSG msg{};
+  for (;;) {
+    const DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &object, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0) return true;
+    if (woke != WAIT_OBJECT_0 + 1) return false;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        const bool ended = ::WaitForSingleObject(object, INFINITE) == WAIT_OBJECT_0;
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+        return ended;
+      }
+      if (PaintManager::TranslateMessage(&msg)) continue;
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+}
+
 LRESULT CWindowWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefaultProc(message, wParam, lParam);
 }

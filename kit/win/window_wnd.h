@@ -42,6 +42,11 @@ class CWindowWnd {
   // Runs the thread's message loop until WM_QUIT, offering each message to
   // the skinned windows' filters first.
   static void MessageLoop();
+  // Waits for object while the thread's windows go on working (painting,
+  // clicks, keys, timers): the wait of a step that runs on the UI thread. A
+  // quit message ends the dispatching, not the wait, and is posted again.
+  // False when the wait failed.
+  static bool WaitWhileDispatching(HANDLE object);
 
  protected:
   virtual LPCWSTR GetWindowClassName() const = 0;

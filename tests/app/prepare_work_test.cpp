@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/installer_texts.h"
 #include "app/prepare_work.h"
 #include "tests/app/job_fixture.h"
@@ -155,6 +157,24 @@ TEST_F(PrepareWorkTest, ShutdownClosingTheQuestionEndsTheLoopQuietly) {
 
   EXPECT_EQ(host_.questions.size(), 1u);
   EXPECT_EQ(host_.closes, 0);
+  EXPECT_EQ(dones_, 0);
+}
+
+TEST_F(PrepareWorkTest, FetchStoppedByTheCloseQueuesNoFailure) {
+  // The server never answers; the person abandons meanwhile. The stopped
+  // transfer is no failure of the fetch: the report carries 9100 alone.
+  Serve(L"LANQI/update.cfg", kUpdateCfg);
+  server_.HoldFiles(true);
+  app::PrepareOutcome outcome = app::PrepareOutcome::kFetched;
+  std::thread worker([&] { outcome = app::RunPrepareJob(Job()); });
+  ::Sleep(500);
+  keepWorking_ = 0;
+  worker.join();
+  server_.HoldFiles(false);
+
+  EXPECT_EQ(outcome, app::PrepareOutcome::kStopped);
+  EXPECT_THAT(events_.TakeAll(), IsEmpty());
+  EXPECT_THAT(host_.questions, IsEmpty());
   EXPECT_EQ(dones_, 0);
 }
 

@@ -230,10 +230,7 @@ TEST(MsgBox, QuitDuringTheLoopIsPostedAgain) {
   MSG msg{};
   ASSERT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 7u);
-  // The box's window outlived its loop; it goes with its object.
-  const HWND left = FindOwnBox();
-  ASSERT_NE(left, nullptr);
-  ::DestroyWindow(left);
+  EXPECT_EQ(FindOwnBox(), nullptr) << "the box goes with its loop";
 }
 
 TEST(MsgBox, SystemCloseInsideTheLoopReturnsThePreset) {
@@ -250,11 +247,15 @@ TEST(MsgBox, OwnerOnAnotherThreadIsDisabledWhileTheBoxIsUp) {
   PlainOwner owner;
   Seen seen;
   std::atomic<int> result{-1};
+  std::atomic<bool> goneAtReturn{false};
   std::thread worker([&] {
     auto* box = new ProbeBox();
     box->ClickWhenUp(L"btn_ok", seen, owner.get());
-    result = box->ShowMessage(owner.get(), kTitle, L"", kOneLine, 1, 3);
-    // The thread ends without another loop: the system takes the window down.
+    const int answer = box->ShowMessage(owner.get(), kTitle, L"", kOneLine, 1, 3);
+    // The thread goes on working (the next fetch) without reading its
+    // messages: the answered box must already be off the screen.
+    goneAtReturn = FindOwnBox() == nullptr;
+    result = answer;
   });
   // The owner's thread keeps running its messages meanwhile.
   while (result == -1) {
@@ -266,6 +267,7 @@ TEST(MsgBox, OwnerOnAnotherThreadIsDisabledWhileTheBoxIsUp) {
   EXPECT_TRUE(seen.up);
   EXPECT_FALSE(seen.ownerEnabled);
   EXPECT_EQ(result, 0);
+  EXPECT_TRUE(goneAtReturn);
   EXPECT_TRUE(::IsWindowEnabled(owner.get()));
 }
 

@@ -108,6 +108,14 @@ std::string TestServer::PostBody(std::size_t seq) const {
 
 void TestServer::RefuseNext(int count) const { WriteWholeFile(StatePath(L"refuse"), std::to_string(count)); }
 
+void TestServer::HoldFiles(bool on) const {
+  if (on) {
+    WriteWholeFile(StatePath(L"hold"), "");
+  } else {
+    ::DeleteFileW(StatePath(L"hold").c_str());
+  }
+}
+
 std::wstring TestServer::ReplyPath(const std::string& name) const {
   return StatePath(L"replies\\" + std::wstring(name.begin(), name.end()));
 }

@@ -38,6 +38,8 @@ class TestServer {
 
   // The next count connections to any server are reset on accept.
   void RefuseNext(int count) const;
+  // While on, requests for files wait without an answer (a stalled server).
+  void HoldFiles(bool on) const;
   // Bytes served by /reply/name ("report": also by /); without them, 404.
   void SetReply(const std::string& name, const std::string& bytes) const;
   void RemoveReply(const std::string& name) const;
