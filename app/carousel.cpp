@@ -1,3 +1,5 @@
+#include <mutex>
+
 #include "app/carousel.h"
 
 #include <iterator>
@@ -11,17 +13,17 @@ bool CarouselTurns(bool carouselEnabled, std::int32_t installState) {
 }
 
 void CarouselList::AppendDefaultImages() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<sys::RecoverableMutex> lock(mutex_);
   images_.insert(images_.end(), std::begin(kCarouselImages), std::end(kCarouselImages));
 }
 
 std::size_t CarouselList::Count() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<sys::RecoverableMutex> lock(mutex_);
   return images_.size();
 }
 
 std::wstring CarouselList::At(std::size_t index) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<sys::RecoverableMutex> lock(mutex_);
   return index < images_.size() ? images_[index] : std::wstring();
 }
 

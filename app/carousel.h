@@ -4,10 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "sys/recoverable_mutex.h"
 
 namespace app {
 
@@ -31,7 +32,7 @@ class CarouselList {
   std::wstring At(std::size_t index) const;
 
  private:
-  mutable std::mutex mutex_;
+  mutable sys::RecoverableMutex mutex_;
   std::vector<std::wstring> images_;
 };
 

@@ -45,6 +45,8 @@ inline constexpr wchar_t kAccNameSpread[] = L"收起";
 
 // Log lines of the main window.
 inline constexpr wchar_t kLogDestroyBegin[] = L"[CMainFrame::OnDestroy] m_hThreadPrepare ExitInstance begin";
+inline constexpr wchar_t kLogWorkerTerminated[] =
+    L"[CMainFrame::OnDestroy] a worker thread did not end within 2000 ms and was terminated";
 inline constexpr wchar_t kLogDestroyEnd[] = L"[CMainFrame::OnDestroy] m_hThreadPrepare ExitInstance end";
 inline constexpr wchar_t kLogPackageThreadStart[] =
     L"[CMainFrame::Thread_Download_Whole_Packge] Thread_Download_Whole_Packge线程开始";

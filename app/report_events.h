@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstddef>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "sys/recoverable_mutex.h"
 
 namespace app {
 
@@ -26,7 +27,7 @@ class ReportEventList {
   std::size_t Size() const;
 
  private:
-  mutable std::mutex mutex_;
+  mutable sys::RecoverableMutex mutex_;
   std::vector<std::string> events_;
 };
 

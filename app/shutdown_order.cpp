@@ -19,7 +19,9 @@ bool StopWorker(WorkerThread& thread, const std::function<void()>& closeBoxes) {
     if (closeBoxes) closeBoxes();
     const DWORD waited = ::GetTickCount() - start;
     if (waited >= kWorkerStopMs) return thread.JoinOrTerminate(0);
-    thread.Join(std::min(kBoxSweepMs, kWorkerStopMs - waited));
+    // Pumping sent messages: a worker closing its box enables the window
+    // this thread is destroying, and waits for that.
+    thread.JoinAnsweringSends(std::min(kBoxSweepMs, kWorkerStopMs - waited));
   }
   return true;
 }
@@ -31,7 +33,10 @@ bool RunShutdown(const ShutdownSteps& steps) {
   *steps.keepWorking = 0;
   bool ended = true;
   for (WorkerThread* thread : {steps.prepareThread, steps.packageThread}) {
-    if (thread != nullptr && !StopWorker(*thread, steps.closeWorkerBoxes)) ended = false;
+    if (thread != nullptr && !StopWorker(*thread, steps.closeWorkerBoxes)) {
+      CPublicFunction::WriteLog(kLogWorkerTerminated);
+      ended = false;
+    }
   }
   CPublicFunction::WriteLog(kLogDestroyEnd);
   if (steps.releaseInstanceMutex) steps.releaseInstanceMutex();

@@ -38,6 +38,25 @@ bool WorkerThread::Join(DWORD timeoutMs) {
   return true;
 }
 
+bool WorkerThread::JoinAnsweringSends(DWORD timeoutMs) {
+  const DWORD start = ::GetTickCount();
+  while (handle_.valid()) {
+    const DWORD waited = ::GetTickCount() - start;
+    const DWORD left = waited >= timeoutMs ? 0 : timeoutMs - waited;
+    HANDLE thread = handle_.get();
+    const DWORD woke = ::MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_SENDMESSAGE);
+    if (woke == WAIT_OBJECT_0) {
+      Release();
+      break;
+    }
+    if (woke != WAIT_OBJECT_0 + 1) return false;
+    // Peeking delivers the sent messages; the queue itself is left alone.
+    MSG msg{};
+    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  return true;
+}
+
 bool WorkerThread::JoinOrTerminate(DWORD timeoutMs) {
   if (Join(timeoutMs)) return true;
   // Termination is asynchronous; wait for it, but never hang here.

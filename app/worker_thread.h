@@ -32,6 +32,11 @@ class WorkerThread {
   // Waits up to timeoutMs for the thread to end; then closes the handle and
   // keeps its exit code. True when no thread is held any more.
   bool Join(DWORD timeoutMs);
+  // Join for a thread whose window owns the caller's: messages other threads
+  // send to this thread's windows (a worker's box enabling its owner) are
+  // answered meanwhile, so the worker is not stuck waiting for the caller.
+  // Nothing posted is dispatched.
+  bool JoinAnsweringSends(DWORD timeoutMs);
   // Join, and when the thread is still running after timeoutMs, terminate it
   // (it may leave a partly written file behind). True when it ended by itself.
   bool JoinOrTerminate(DWORD timeoutMs);

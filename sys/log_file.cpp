@@ -8,6 +8,7 @@
 #include "sys/log_line.h"
 #include "sys/pinned_path.h"
 #include "sys/public_function.h"
+#include "sys/recoverable_mutex.h"
 #include "sys/text_codec.h"
 #include "sys/user_dirs.h"
 
@@ -31,8 +32,8 @@ sys::LogTime ToLogTime(std::time_t now) {
 }
 
 // Appends are serialised so two lines never land on the same file offset.
-std::mutex& LogMutex() {
-  static std::mutex mutex;
+sys::RecoverableMutex& LogMutex() {
+  static sys::RecoverableMutex mutex;
   return mutex;
 }
 
@@ -64,7 +65,7 @@ int CPublicFunction::WriteLog(const std::string& message) {
   const std::wstring& path = GetLogFilePath();
   try {
     const std::string header = sys::FormatLogHeader(ToLogTime(now), g_qvPid, ::GetCurrentThreadId(), g_mainPid);
-    std::lock_guard<std::mutex> lock(LogMutex());
+    std::lock_guard<sys::RecoverableMutex> lock(LogMutex());
     const sys::PinnedPath pin(path, true);
     AppendLine(pin, header, message);
     return pin.held() ? 1 : 0;

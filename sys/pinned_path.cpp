@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "sys/directory_chain.h"
+#include "sys/recoverable_mutex.h"
 #include "sys/shell_folders.h"
 #include "sys/tree_entry.h"
 
@@ -23,8 +24,8 @@ constexpr DWORD kFolderShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 // The log writer, the UI thread and the download threads all create folders;
 // one at a time keeps their chains from tripping over each other.
-std::mutex& FolderCreationMutex() {
-  static std::mutex mutex;
+RecoverableMutex& FolderCreationMutex() {
+  static RecoverableMutex mutex;
   return mutex;
 }
 
@@ -143,7 +144,7 @@ PinnedPath::PinnedPath(const std::wstring& root, const std::wstring& path, bool 
 }
 
 void PinnedPath::Pin(const std::wstring& root, bool createFolders) {
-  std::unique_lock<std::mutex> lock(FolderCreationMutex(), std::defer_lock);
+  std::unique_lock<sys::RecoverableMutex> lock(FolderCreationMutex(), std::defer_lock);
   if (createFolders) lock.lock();
   DWORD error = ERROR_SUCCESS;
   verdict_ = WalkFolders(root, path_, [&](const std::wstring& folder, std::uint32_t& attributes) {
@@ -183,7 +184,7 @@ PinnedPath::PinnedPath(const std::wstring& path, bool createFolders) : path_(pat
   std::wstring root = UserRootOf(path);
   if (root.empty()) {
     if (createFolders) {
-      const std::lock_guard<std::mutex> lock(FolderCreationMutex());
+      const std::lock_guard<sys::RecoverableMutex> lock(FolderCreationMutex());
       if (!MakeFoldersByPath(path)) {
         error_ = ::GetLastError();  // kOpenFailed
         return;

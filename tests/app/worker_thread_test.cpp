@@ -135,10 +135,42 @@ TEST_F(ShutdownTest, AThreadThatIgnoresTheStopIsTerminatedAtTheEnd) {
   const sys::UniqueHandle never = NewEvent();
   ASSERT_TRUE(package_.Start([&] { return ::WaitForSingleObject(never.get(), INFINITE); }));
 
+  LogTail log;
+
   EXPECT_FALSE(app::RunShutdown(Steps(false)));
 
   EXPECT_FALSE(package_.Held());
   EXPECT_THAT(steps_, ElementsAre("close boxes", "release mutex", "send report"));
+  EXPECT_THAT(log.Lines(), ElementsAre(Gbk(app::kLogDestroyBegin), Gbk(app::kLogWorkerTerminated),
+                                       Gbk(app::kLogDestroyEnd)));
+}
+
+TEST_F(ShutdownTest, AWorkerWaitingForTheClosingWindowEndsByItself) {
+  // The worker's box, closed by the shutdown, enables its owner: a message
+  // sent to the window this thread is destroying, answered only while this
+  // thread waits by answering sent messages.
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = ::DefWindowProcW;
+  windowClass.hInstance = ::GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"ShutdownTestOwner";
+  ::RegisterClassW(&windowClass);
+  const HWND owner = ::CreateWindowExW(0, windowClass.lpszClassName, L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                       nullptr, nullptr, windowClass.hInstance, nullptr);
+  ASSERT_NE(owner, nullptr);
+  ::EnableWindow(owner, FALSE);
+  LogTail log;
+  ASSERT_TRUE(prepare_.Start([this, owner] {
+    ::WaitForSingleObject(box_.get(), INFINITE);
+    ::EnableWindow(owner, TRUE);
+    return 0u;
+  }));
+
+  EXPECT_TRUE(app::RunShutdown(Steps(false)));
+
+  EXPECT_FALSE(prepare_.Held());
+  EXPECT_TRUE(::IsWindowEnabled(owner));
+  EXPECT_THAT(log.Lines(), ElementsAre(Gbk(app::kLogDestroyBegin), Gbk(app::kLogDestroyEnd)));
+  ::DestroyWindow(owner);
 }
 
 TEST_F(ShutdownTest, NoThreadsLeftIsQuick) {
