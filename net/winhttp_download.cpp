@@ -15,6 +15,7 @@
 #include "net/utf8_text.h"
 #include "net/winhttp_handle.h"
 #include "net/winhttp_redirects.h"
+#include "net/winhttp_stop.h"
 #include "sys/handles.h"
 #include "sys/pinned_path.h"
 #include "sys/public_function.h"
@@ -143,9 +144,11 @@ bool Download(const std::wstring& url, const BodyTarget& target, volatile int* b
   net::UniqueInternet connection(::WinHttpConnect(session.get(), host, parts.nPort, 0));
   if (!connection) return false;
   const DWORD flags = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
-  net::UniqueInternet request(::WinHttpOpenRequest(connection.get(), L"GET", urlPath, nullptr, WINHTTP_NO_REFERER,
-                                                   WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
-  if (!request) return false;
+  net::UniqueInternet opened(::WinHttpOpenRequest(connection.get(), L"GET", urlPath, nullptr, WINHTTP_NO_REFERER,
+                                                  WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+  if (!opened) return false;
+  // A stop reaches the calls below even while one of them is blocked.
+  const net::StoppableRequest request(std::move(opened), bWork);
   const net::RedirectGuard redirects(request.get(), url);
 
   outcome.lastResult = ::WinHttpAddRequestHeaders(request.get(), L"Accept: */*", static_cast<DWORD>(-1L),

@@ -6,12 +6,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <thread>
 
 #include "net/download_file.h"
 #include "net/transfer_messages.h"
 #include "tests/net/download_fixture.h"
 #include "tests/support/log_tail.h"
+#include "tests/support/under_wine.h"
 
 namespace net_test {
 namespace {
@@ -213,6 +216,39 @@ TEST_F(DownloadFileTest, CancelStopsEachTransportMidTransfer) {
     }
     listener_.SetProgress(0);
   }
+}
+
+// A body that stalls after its first bytes: WinHTTP sits in a call that only
+// its receive timeout would end. The stop closes the request under it, so
+// the call ends as cancelled (12017), not timed out (12002), and the
+// shutdown need not terminate the thread.
+TEST_F(DownloadFileTest, StopReachesAWinHttpCallBlockedOnAStalledBody) {
+  if (testing_support::RunningUnderWine()) {
+    // Measured: Wine's blocked receive ends only at its timeout (10060).
+    GTEST_SKIP() << "Wine does not end a blocked WinHTTP call when its handle is closed; this runs on Windows";
+  }
+  LogTail log;
+  const std::size_t mark = server_.Mark();
+  testing_support::WinTempDir folder;
+  const std::wstring url = server_.HttpsUrl(L"/only/winhttp,moniker/drip/4000000/4000/60000");
+  std::string code;
+  std::wstring message;
+  volatile int bWork = 1;
+  volatile float progress = 0;
+  int result = -1;
+  std::thread download([&] { result = DownloadFile(code, message, url, folder.Child(L"t.bin"), &bWork, &progress); });
+  EXPECT_TRUE(WaitUntil(20000, [&] { return progress != 0.0f; })) << "the first bytes never came";
+  ::Sleep(300);  // into the wait for the next bytes
+  bWork = 0;
+  download.join();
+
+  EXPECT_EQ(result, 0);
+  const std::vector<std::string> lines = log.Lines();
+  const bool cancelled = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("getLastError()=12017") != std::string::npos;
+  });
+  EXPECT_TRUE(cancelled) << "the WinHTTP attempt was not ended by the stop: " << testing::PrintToString(lines);
+  EXPECT_EQ(RequestsBy(mark, "moniker"), 0u);
 }
 
 }  // namespace

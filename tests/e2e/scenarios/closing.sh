@@ -1,11 +1,23 @@
-# Closing while the package is extracted and while the installation is
-# finished (scenarios.table, group closing). Both steps last a few seconds
-# only with packages made for it: many small files to extract; a script.bat
-# that waits for the test's gate file.
+# Closing while the package is extracted, while the installation is
+# finished, and with the close question open when the download ends
+# (scenarios.table, group closing). The steps last a few seconds only with
+# packages made for it: many small files to extract; a script.bat that waits
+# for the test's gate file; a server that holds the package back.
+
+abandon_question="确认放弃安装吗？"
 
 prepare_packages() {
     make_package many --many-files 6000 || return 1
     make_package gated --script-gate || return 1
+    make_box_references "$abandon_question" 1
+}
+
+# The main window answers a screen reader within a few seconds: its thread
+# reads its messages.
+window_answers() {
+    local text
+    text=$(timeout 30 "$wine_run" "$LANQI_BINARY_DIR/tests/support/accessible-dump.exe" '澜启股票安装程序' 2>/dev/null | tr -d '\r')
+    grep -q '| progress bar |' <<<"$text"
 }
 
 # Installs VARIANT until FILE appears in the install directory.
@@ -42,16 +54,36 @@ scenario_close_finishing() {
     install_until gated script_started.txt "close-finishing: script.bat runs"
     local dir; dir=$(default_dir)
     picture close-finishing-1-finishing
+    check "close-finishing: the window answers while the script runs" window_answers
     check "close-finishing: the close button and Alt+F4 ask nothing" try_closing close-finishing
+    check "close-finishing: the close was heard while the script runs" \
+        wait_for 50 logged 'closed while the installation finishes: the client will not be started'
     check "close-finishing: the window stays while the script runs" main_window_shown
+    picture close-finishing-2-after-close
     : > "$dir/script_gate.txt"
     check "close-finishing: the installation completes" wait_end 300
     check "close-finishing: the script ran to its end" test -f "$dir/script_ran.txt"
     check "close-finishing: the uninstall entry is written" uninstall_entry_has 'uninstall.exe'
     check "close-finishing: the finishing steps ran once" [ "$(new_log | grep -c '澜启股票.lnk】pin')" = 1 ]
     check "close-finishing: the report carries no failure" report_without_failure
-    # The UI thread waits for script.bat: the clicks reach the window only
-    # after the finishing step has closed it, so they change nothing and the
-    # client is started as after any completed installation.
-    check "close-finishing: the client is started" wait_for 100 client_started "$dir"
+    sleep 2
+    check "close-finishing: the client is not started" not client_started "$dir"
+}
+
+scenario_finish_under_question() {
+    use_package good
+    start_installer && wait_ready
+    : > "$state/hold"   # the package waits on the server
+    at $INSTALL_BTN
+    check "finish-under-question: the package thread runs" wait_for 100 logged 'Thread_Download_Whole_Packge线程开始'
+    sleep 1   # its request waits on the server
+    at $CLOSE_BTN
+    check "finish-under-question: closing asks" box_shows finish-under-question-1-question "$abandon_question" 1
+    rm -f "$state/hold"
+    check "finish-under-question: the question goes once the download is over" wait_for 300 no_box
+    check "finish-under-question: the installation completes" wait_end 600
+    local dir; dir=$(default_dir)
+    check "finish-under-question: the client is there" test -f "$dir/bin/lanqi.exe"
+    check "finish-under-question: the client is started" wait_for 100 client_started "$dir"
+    check "finish-under-question: the report carries no 9100" report_without_failure
 }

@@ -45,6 +45,36 @@ scenario_retry_declined() {
     check "retry-declined: ...and it is no success code" bash -c '[ "$1" != 9214 -a "$1" != 0 ]' _ "$(report_events)"
 }
 
+scenario_retry_box_goes() {
+    use_package good
+    refuse_connections 1000000
+    start_installer
+    check "retry-box-goes: the question" box_shows retry-box-goes-1-question "$retry_question" 1
+    : > "$state/hold"   # the next fetch waits on the server
+    refuse_connections 0
+    answer ok
+    check "retry-box-goes: the answered box is gone at once" wait_for 20 no_box
+    check "retry-box-goes: ... while the next fetch still waits" not logged 'LANQI/update.cfg, 下载成功'
+    picture retry-box-goes-2-fetching
+    rm -f "$state/hold"
+    check "retry-box-goes: the fetch then brings the first page" wait_ready
+    close_installer
+}
+
+scenario_abandon_fetching() {
+    use_package good
+    : > "$state/hold"   # update.cfg never comes
+    start_installer
+    sleep 2
+    at $CLOSE_BTN
+    check "abandon-fetching: closing asks" box_shows abandon-fetching-1-question "$abandon_question" 1
+    answer ok
+    check "abandon-fetching: OK closes the installer promptly" wait_end 100
+    rm -f "$state/hold"
+    check "abandon-fetching: the report arrived" wait_report
+    check "abandon-fetching: the report carries 9100 alone" report_events_are 9100
+}
+
 scenario_second_instance() {
     use_package good
     start_installer && wait_ready
