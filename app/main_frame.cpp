@@ -171,11 +171,17 @@ void CMainFrame::BindKeyboard() {
   m_pm.SetAccessibleName(m_pBtnLicense, app::kAccNameLicense);
   m_pm.SetAccessibleName(m_pUnspreadBtn, app::kAccNameUnspread);
   m_pm.SetAccessibleName(m_pSpreadBtn, app::kAccNameSpread);
+  // The licence text is read as a document named by its title; the bar by
+  // the line above it.
+  if (kit::Control* title = Find(L"licenseTitle")) m_pm.SetAccessibleName(Find(L"licenseContent"), title->GetText());
+  if (m_pInstallTip) m_pm.SetAccessibleName(m_pProgressBar, m_pInstallTip->GetText());
 }
 
 void CMainFrame::Notify(const kit::Notification& msg) {
-  if (msg.type == kit::notify::kKillFocus && msg.sender != nullptr && msg.sender == m_pPathEdit) {
-    OnPathEditLostFocus();
+  // Enter in the field confirms the typed path as leaving it does.
+  const bool confirmed = msg.type == kit::notify::kKillFocus || msg.type == kit::notify::kReturn;
+  if (confirmed && msg.sender != nullptr && msg.sender == m_pPathEdit) {
+    OnPathEditConfirmed();
   }
   WindowImplBase::Notify(msg);
 }

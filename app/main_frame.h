@@ -99,7 +99,7 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   void SetPathState(int state);
   void UpdateDiskSpaceText();
   void BrowseForFolder();
-  void OnPathEditLostFocus();
+  void OnPathEditConfirmed();
 
   // Worker threads and the progress page (main_frame_work.cpp).
   void StartPrepareThread();

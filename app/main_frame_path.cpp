@@ -49,7 +49,7 @@ void CMainFrame::OnTextChanged(const kit::Notification& msg) {
   if (check.pathState) SetPathState(*check.pathState);
 }
 
-void CMainFrame::OnPathEditLostFocus() {
+void CMainFrame::OnPathEditConfirmed() {
   const std::wstring text = m_pPathEdit->GetText();
   const std::wstring appended = app::PathTextOnLostFocus(text, m_pPathEdit->GetUserData());
   if (appended != text) m_pPathEdit->SetText(appended);

@@ -20,6 +20,11 @@ std::wstring NameOf(Control& control, const AccessibleNames& names) {
   return name;
 }
 
+std::wstring GivenName(Control& control, const AccessibleNames& names) {
+  const auto given = names.find(&control);
+  return given != names.end() ? given->second : attr::TrimBlanks(control.GetToolTip());
+}
+
 std::wstring Percentage(const Progress& bar) {
   const int range = bar.GetMaxValue() - bar.GetMinValue();
   const int percent = range > 0 ? (bar.GetValue() - bar.GetMinValue()) * 100 / range : 0;
@@ -58,17 +63,20 @@ class Collector {
       item.value = edit->GetText();
       if (edit->IsReadOnly()) item.states |= accessible_state::kReadOnly;
     } else if (control.GetInterface(L"RichEdit") != nullptr) {
-      item.role = AccessibleRole::kEditableText;
+      // Its text is the value; the name is what the window calls it.
+      item.role = AccessibleRole::kDocument;
       item.states |= accessible_state::kReadOnly;
-      focusable = false;
+      item.value = control.GetText();
+      item.name = GivenName(control, names_);
     } else if (auto* bar = dynamic_cast<Progress*>(&control)) {
       item.role = AccessibleRole::kProgressBar;
       item.value = Percentage(*bar);
       focusable = false;
     } else if (control.GetInterface(L"Label") != nullptr) {
-      // A text without words (a picture holder) says nothing.
+      // A text without words (a picture holder) says nothing, unless the
+      // window named its picture.
       if (item.name.empty()) return;
-      item.role = AccessibleRole::kStaticText;
+      item.role = attr::TrimBlanks(control.GetText()).empty() ? AccessibleRole::kGraphic : AccessibleRole::kStaticText;
       focusable = false;
     } else {
       return;  // layouts, spacers and pictures
@@ -115,6 +123,15 @@ std::vector<AccessibleItem> AccessibleChildren(Control* root, const Rect& view, 
   Collector collector(view, focus, names);
   collector.Visit(root);
   return std::move(collector.items);
+}
+
+std::wstring DefaultActionOf(const AccessibleItem& item) {
+  if (item.states & (accessible_state::kUnavailable | accessible_state::kInvisible)) return {};
+  switch (item.role) {
+    case AccessibleRole::kPushButton: return L"按下";
+    case AccessibleRole::kCheckButton: return (item.states & accessible_state::kChecked) ? L"取消选中" : L"选中";
+    default: return {};
+  }
 }
 
 }  // namespace kit

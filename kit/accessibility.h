@@ -1,6 +1,7 @@
 // What a screen reader learns about a window's controls: one entry per
-// button, option, text, edit, progress bar and link that is shown, with its
-// role, name, state, location and value. The Windows layer hands these out
+// button, option, text, edit, document (a long read-only text), progress bar,
+// link and named picture that is shown, with its role, name, state, location
+// and value. The Windows layer hands these out
 // through Active Accessibility; the rules live here, without Windows.
 #pragma once
 
@@ -20,6 +21,8 @@ enum class AccessibleRole {
   kEditableText,
   kProgressBar,
   kLink,
+  kDocument,  // read as a whole: its text is the value
+  kGraphic,   // a picture that means something (a message box's icon)
 };
 
 namespace accessible_state {
@@ -41,8 +44,12 @@ struct AccessibleItem {
   std::wstring name;
   unsigned states = 0;  // accessible_state flags
   Rect location;        // client coordinates, layout units
-  std::wstring value;   // the progress bar's percentage, the edit's text
+  std::wstring value;   // the progress bar's percentage, the edit's or document's text
 };
+
+// What the default action of an entry is called ("按下", "选中", ...); empty
+// when it has none. Buttons and options have one while they are usable.
+std::wstring DefaultActionOf(const AccessibleItem& item);
 
 // The entries under root in tree order. view is the client rectangle, focus
 // the control with the keyboard focus; names come from names first when the

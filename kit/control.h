@@ -56,6 +56,9 @@ class Control {
   // Layout: the size this control wants inside the space available (0 in a
   // direction = no wish, the layout decides), then its final rectangle.
   virtual Size EstimateSize(Size available);
+  // Whether the layout may give this control less than its estimate along
+  // a row that is too short (a text that then ends in an ellipsis).
+  virtual bool CanShrink() const { return false; }
   virtual void SetPos(const Rect& rect);
   const Rect& GetPos() const { return pos_; }
 
@@ -73,6 +76,8 @@ class Control {
   virtual void SetText(const std::wstring& text);
   const std::wstring& GetToolTip() const { return tooltip_; }
   void SetToolTip(std::wstring text) { tooltip_ = std::move(text); }
+  // What the tool tip shows while the mouse is over this control.
+  virtual std::wstring HoverText() { return tooltip_; }
   const std::wstring& GetUserData() const { return user_data_; }
   void SetUserData(std::wstring data) { user_data_ = std::move(data); }
   std::uintptr_t GetTag() const { return tag_; }

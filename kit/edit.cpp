@@ -4,6 +4,11 @@
 #include "kit/text_style.h"
 
 namespace kit {
+namespace {
+
+constexpr unsigned kVkReturn = 0x0D;
+
+}  // namespace
 
 Edit::Edit() { text_style_ = text_style::kVCenter | text_style::kSingleLine; }
 
@@ -55,6 +60,13 @@ void Edit::DoEvent(const Event& event) {
     case EventType::kKillFocus:
       CLabelUI::DoEvent(event);
       EndEdit();
+      return;
+    case EventType::kKeyDown:
+      if (event.key == kVkReturn && IsEnabled()) {
+        Notify(notify::kReturn);
+        return;
+      }
+      CLabelUI::DoEvent(event);
       return;
     default:
       CLabelUI::DoEvent(event);

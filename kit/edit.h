@@ -1,8 +1,8 @@
 // A one-line text field. While it has the focus a real edit window (from the
 // host) lies over it, so typing, selection, IME input and the clipboard are
 // the system's; otherwise the control paints its text itself. Raises
-// "textchanged" for each change the user makes and "killfocus" when editing
-// ends.
+// "textchanged" for each change the user makes, "return" for Enter (the text
+// is confirmed; the editing goes on) and "killfocus" when editing ends.
 #pragma once
 
 #include <memory>

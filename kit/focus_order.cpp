@@ -24,7 +24,10 @@ void Collect(Control* control, const Rect& view, std::vector<Control*>& order) {
 }  // namespace
 
 bool TakesKeyboardFocus(Control& control, const Rect& view) {
-  return (IsButton(control) || control.GetInterface(L"Edit") != nullptr) && Usable(control, view);
+  // A long text takes it too, so that it scrolls by keys.
+  const bool takes = IsButton(control) || control.GetInterface(L"Edit") != nullptr ||
+                     control.GetInterface(L"RichEdit") != nullptr;
+  return takes && Usable(control, view);
 }
 
 bool CanPressByKey(Control& control, const Rect& view) { return IsButton(control) && Usable(control, view); }

@@ -1,5 +1,5 @@
 // Keyboard focus among the controls of a window: which controls take it (the
-// push buttons, options and edits a person can see and use) and in what order
+// push buttons, options, edits and long texts a person can see and use) and in what order
 // Tab visits them: the order of the tree, which is the reading order of the
 // layouts.
 #pragma once
@@ -11,7 +11,7 @@
 
 namespace kit {
 
-// Whether control is a button, option or edit that is enabled, shown and
+// Whether control is a button, option, edit or long text (RichEdit) that is enabled, shown and
 // inside view (the window's client rectangle: a window made smaller than its
 // layout cuts controls off, and those cannot be used).
 bool TakesKeyboardFocus(Control& control, const Rect& view);

@@ -26,6 +26,10 @@ KeyDecision DecideNavigationKey(const KeyboardSetup& setup, unsigned key, unsign
     }
     case vk::kReturn:
       if (shift) return {};
+      // A typed path is confirmed, not installed to before the person has seen it.
+      if (setup.focus != nullptr && setup.focus->GetInterface(L"Edit") != nullptr) {
+        return {KeyCommand::kConfirm, setup.focus};
+      }
       return Press(focus_is_button ? setup.focus : setup.default_button, setup.view);
     case vk::kEscape:
       if (shift) return {};

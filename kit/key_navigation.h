@@ -1,7 +1,8 @@
 // What the navigation keys do in a skinned window, as a plain decision: Tab
 // and Shift+Tab move the focus, Space presses the focused button (or toggles
-// the focused option), Enter presses the focused button or else the window's
-// default button, Esc presses the window's cancel button. Other keys, and
+// the focused option), Enter presses the focused button, confirms the text of
+// the focused edit, or else presses the window's default button, Esc presses
+// the window's cancel button. Other keys, and
 // these with Ctrl or Alt, are left to the focused control.
 #pragma once
 
@@ -30,6 +31,7 @@ enum class KeyCommand {
   kNone,       // not a navigation key here: the focused control gets it
   kMoveFocus,  // give target the focus
   kPress,      // press target (a button's click; an option toggles first)
+  kConfirm,    // the edit target gets Enter: it confirms its text and keeps the focus
   kSwallow,    // a navigation key with nothing to do: nobody gets it
 };
 

@@ -1,5 +1,5 @@
 // What a control tells its window: "click", "textchanged", "killfocus",
-// "link" (wparam = link index), "selectchanged".
+// "return" (Enter in an edit), "link" (wparam = link index), "selectchanged".
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@ namespace notify {
 inline constexpr wchar_t kClick[] = L"click";
 inline constexpr wchar_t kTextChanged[] = L"textchanged";
 inline constexpr wchar_t kKillFocus[] = L"killfocus";
+inline constexpr wchar_t kReturn[] = L"return";
 inline constexpr wchar_t kLink[] = L"link";
 inline constexpr wchar_t kSelectChanged[] = L"selectchanged";
 }  // namespace notify

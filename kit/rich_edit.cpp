@@ -1,5 +1,7 @@
 #include "kit/rich_edit.h"
 
+#include <algorithm>
+
 #include "kit/attributes.h"
 #include "kit/text_style.h"
 
@@ -8,6 +10,14 @@ namespace {
 
 constexpr int kWheelLines = 3;
 constexpr int kWheelStep = 120;
+
+// Virtual keys that scroll (Windows' VK_* values).
+constexpr unsigned kVkPageUp = 0x21;
+constexpr unsigned kVkPageDown = 0x22;
+constexpr unsigned kVkEnd = 0x23;
+constexpr unsigned kVkHome = 0x24;
+constexpr unsigned kVkUp = 0x26;
+constexpr unsigned kVkDown = 0x28;
 
 }  // namespace
 
@@ -117,11 +127,29 @@ void RichEdit::DoEvent(const Event& event) {
       break;
     case EventType::kContextMenu:
       return;  // no context menu
+    case EventType::kKeyDown:
+      if (!ScrollByKey(event.key)) Control::DoEvent(event);
+      return;
     default:
       Control::DoEvent(event);
       return;
   }
   if (repaint) Invalidate();
+}
+
+bool RichEdit::ScrollByKey(unsigned key) {
+  const int line = LineHeight();
+  // A page keeps one line of the last one in view.
+  const int page = std::max(TextRect().Height() - line, line);
+  switch (key) {
+    case kVkUp: SetScrollPos(GetScrollPos() - line); return true;
+    case kVkDown: SetScrollPos(GetScrollPos() + line); return true;
+    case kVkPageUp: SetScrollPos(GetScrollPos() - page); return true;
+    case kVkPageDown: SetScrollPos(GetScrollPos() + page); return true;
+    case kVkHome: SetScrollPos(0); return true;
+    case kVkEnd: SetScrollPos(content_height_); return true;
+    default: return false;
+  }
 }
 
 void RichEdit::PaintText(Canvas& canvas) {

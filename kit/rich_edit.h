@@ -1,6 +1,7 @@
 // A read-only text that wraps at its width and scrolls vertically with a
-// skinned scroll bar (mouse wheel, thumb drag, paging on the track). Used for
-// long texts such as the user agreement.
+// skinned scroll bar (mouse wheel, thumb drag, paging on the track, and with
+// the focus the arrow keys, Page Up/Down, Home and End). Used for long texts
+// such as the user agreement.
 #pragma once
 
 #include "kit/control.h"
@@ -32,6 +33,8 @@ class RichEdit : public Control {
   void PaintText(Canvas& canvas) override;
 
  private:
+  // The arrow keys, Page Up/Down, Home and End; false for other keys.
+  bool ScrollByKey(unsigned key);
   // Measures the text again and places the scroll bar.
   void UpdateScroll();
   int LineHeight();

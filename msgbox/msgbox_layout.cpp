@@ -12,6 +12,16 @@ MsgBoxIcon IconFor(int icon) {
   }
 }
 
+const wchar_t* IconMeaning(MsgBoxIcon icon, bool cancelShown) {
+  switch (icon) {
+    case MsgBoxIcon::kNone: return L"";
+    case MsgBoxIcon::kError: return L"错误";
+    default: break;
+  }
+  if (cancelShown) return L"询问";
+  return icon == MsgBoxIcon::kWarning ? L"警告" : L"提示";
+}
+
 int PresetResult(int buttons) { return buttons == 0 || buttons == 1 ? buttons : 1; }
 
 MsgBoxLayout LayOutMsgBox(const MsgBoxMetrics& m, const MsgBoxContent& content) {

@@ -31,6 +31,11 @@ struct MsgBoxMetrics {
 enum class MsgBoxIcon { kNone, kOk, kInfo, kWarning, kError };
 MsgBoxIcon IconFor(int icon);
 
+// What a screen reader says for the icon: its meaning, not its picture. A
+// box with Cancel and OK asks, whatever picture it shows (the installer's
+// questions carry the warning picture).
+const wchar_t* IconMeaning(MsgBoxIcon icon, bool cancelShown);
+
 // The result a box has before any button: buttons 0 or 1 preset it to that
 // value, anything else to 1. Alt+F4 and a broken layout return it.
 int PresetResult(int buttons);

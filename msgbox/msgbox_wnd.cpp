@@ -101,7 +101,9 @@ int CMsgBoxWnd::ShowMessage(HWND owner, const std::wstring& title, const std::ws
   body->SetFixedWidth(layout.bodyWidth);
   if (layout.iconContainerShown) {
     iconContainer->SetVisible(true);
-    icons[static_cast<int>(layout.icon) - 1]->SetVisible(true);
+    kit::Control* shown = icons[static_cast<int>(layout.icon) - 1];
+    shown->SetVisible(true);
+    m_pm.SetAccessibleName(shown, msgbox::IconMeaning(layout.icon, layout.cancelShown));
   }
   if (layout.bodyShown) body->SetFixedHeight(layout.bodyHeight);
   lBody->SetFixedHeight(layout.bodyRowHeight);

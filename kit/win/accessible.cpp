@@ -14,6 +14,8 @@ long RoleOf(AccessibleRole role) {
     case AccessibleRole::kEditableText: return ROLE_SYSTEM_TEXT;
     case AccessibleRole::kProgressBar: return ROLE_SYSTEM_PROGRESSBAR;
     case AccessibleRole::kLink: return ROLE_SYSTEM_LINK;
+    case AccessibleRole::kDocument: return ROLE_SYSTEM_DOCUMENT;
+    case AccessibleRole::kGraphic: return ROLE_SYSTEM_GRAPHIC;
   }
   return ROLE_SYSTEM_CLIENT;
 }
@@ -162,7 +164,7 @@ STDMETHODIMP WindowAccessible::get_accValue(VARIANT child, BSTR* value) {
   if (const HRESULT hr = Resolve(child, target); FAILED(hr)) return hr;
   const AccessibleItem* item = target.item;
   if (item == nullptr) return DISP_E_MEMBERNOTFOUND;
-  if (item->role == AccessibleRole::kEditableText) {
+  if (item->role == AccessibleRole::kEditableText || item->role == AccessibleRole::kDocument) {
     // An empty edit still has a value: the empty text.
     *value = ::SysAllocStringLen(item->value.data(), static_cast<UINT>(item->value.size()));
     return *value != nullptr ? S_OK : E_OUTOFMEMORY;
@@ -252,11 +254,14 @@ STDMETHODIMP WindowAccessible::get_accSelection(VARIANT* children) {
   return DISP_E_MEMBERNOTFOUND;
 }
 
-STDMETHODIMP WindowAccessible::get_accDefaultAction(VARIANT, BSTR* action) {
+STDMETHODIMP WindowAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
   if (action == nullptr) return E_POINTER;
   *action = nullptr;
-  if (source_ == nullptr) return RPC_E_DISCONNECTED;
-  return DISP_E_MEMBERNOTFOUND;
+  Target target;
+  if (const HRESULT hr = Resolve(child, target); FAILED(hr)) return hr;
+  if (target.item == nullptr) return DISP_E_MEMBERNOTFOUND;
+  const std::wstring name = DefaultActionOf(*target.item);
+  return name.empty() ? DISP_E_MEMBERNOTFOUND : TextOut(name, action);
 }
 
 STDMETHODIMP WindowAccessible::accSelect(long, VARIANT) {
@@ -315,9 +320,12 @@ STDMETHODIMP WindowAccessible::accHitTest(long x, long y, VARIANT* child) {
   return S_OK;
 }
 
-STDMETHODIMP WindowAccessible::accDoDefaultAction(VARIANT) {
-  if (source_ == nullptr) return RPC_E_DISCONNECTED;
-  return DISP_E_MEMBERNOTFOUND;
+STDMETHODIMP WindowAccessible::accDoDefaultAction(VARIANT child) {
+  Target target;
+  if (const HRESULT hr = Resolve(child, target); FAILED(hr)) return hr;
+  if (target.item == nullptr || DefaultActionOf(*target.item).empty()) return DISP_E_MEMBERNOTFOUND;
+  source_->DoDefaultAction(target.item->control);
+  return S_OK;
 }
 
 STDMETHODIMP WindowAccessible::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }

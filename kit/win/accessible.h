@@ -25,6 +25,9 @@ class AccessibleSource {
   virtual std::vector<AccessibleItem> AccessibleItems() = 0;
   // Client coordinates (layout units) to screen pixels.
   virtual RECT ToScreen(const Rect& rect) = 0;
+  // Presses the button or toggles the option, later: the reader's call
+  // returns before any handler (or message box) runs.
+  virtual void DoDefaultAction(Control* control) = 0;
 };
 
 class WindowAccessible final : public IAccessible {

@@ -142,6 +142,10 @@ bool PaintManager::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LR
 
 bool PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
+  if (message == DefaultActionMessage()) {
+    OnDefaultAction(lParam);
+    return true;
+  }
   switch (message) {
     case WM_ERASEBKGND:
       result = 1;  // everything is painted in WM_PAINT, from the off-screen bitmap
@@ -303,8 +307,9 @@ void PaintManager::OnMouseMove(Point pt) {
     enter.pt = pt;
     // The leave handler may have changed the tree.
     if (hover_ == over) Dispatch(over, enter);
-    if (hover_ == over && over != nullptr && !over->GetToolTip().empty())
-      toolTip_.Show(hwnd_, scale_.ToPixels(over->GetPos()), over->GetToolTip());
+    const std::wstring tip = hover_ == over && over != nullptr ? over->HoverText() : std::wstring();
+    if (!tip.empty())
+      toolTip_.Show(hwnd_, scale_.ToPixels(over->GetPos()), tip);
     else
       toolTip_.Hide();
   }

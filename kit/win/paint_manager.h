@@ -161,6 +161,10 @@ class PaintManager final : public ControlHost, private AccessibleSource {
   // AccessibleSource.
   std::vector<AccessibleItem> AccessibleItems() override;
   RECT ToScreen(const Rect& rect) override;
+  void DoDefaultAction(Control* control) override;
+  // The posted default action: pressed if the control is still a usable one.
+  void OnDefaultAction(LPARAM control);
+  static UINT DefaultActionMessage();
 
   HWND hwnd_ = nullptr;
   SkinSource* skin_ = nullptr;

@@ -15,6 +15,12 @@ bool IsRepeat(LPARAM lParam) { return (lParam & (1L << 30)) != 0; }
 
 }  // namespace
 
+// A registered message, so that it meets no window's own messages.
+UINT PaintManager::DefaultActionMessage() {
+  static const UINT message = ::RegisterWindowMessageW(L"kit.AccessibleDefaultAction");
+  return message;
+}
+
 void PaintManager::SetFocusScope(Control* scope) { focusScope_ = scope; }
 void PaintManager::SetDefaultButton(Control* button) { defaultButton_ = button; }
 void PaintManager::SetCancelButton(Control* button) { cancelButton_ = button; }
@@ -51,6 +57,14 @@ bool PaintManager::PreTranslateKey(const MSG& msg) {
     case KeyCommand::kPress:
       // A held key presses once.
       if (!IsRepeat(msg.lParam)) PressByKey(decision.target);
+      return true;
+    case KeyCommand::kConfirm:
+      if (!IsRepeat(msg.lParam)) {
+        Event enter;
+        enter.type = EventType::kKeyDown;
+        enter.key = vk::kReturn;
+        Dispatch(decision.target, enter);
+      }
       return true;
   }
   return false;
@@ -134,6 +148,21 @@ void PaintManager::NotifyFocusEvent() {
 std::vector<AccessibleItem> PaintManager::AccessibleItems() {
   UpdateLayout();
   return AccessibleChildren(root_.get(), ClientRect(), focus_, accessibleNames_);
+}
+
+void PaintManager::DoDefaultAction(Control* control) {
+  if (hwnd_ != nullptr) ::PostMessageW(hwnd_, DefaultActionMessage(), 0, reinterpret_cast<LPARAM>(control));
+}
+
+void PaintManager::OnDefaultAction(LPARAM posted) {
+  // The control may have gone or changed since the reader asked: compare the
+  // pointer with what is there now, never follow it first.
+  const auto* wanted = reinterpret_cast<const Control*>(posted);
+  for (const AccessibleItem& item : AccessibleItems()) {
+    if (item.control != wanted || DefaultActionOf(item).empty()) continue;
+    if (CanPressByKey(*item.control, ClientRect())) PressByKey(item.control);
+    return;
+  }
 }
 
 RECT PaintManager::ToScreen(const Rect& rect) {

@@ -30,6 +30,8 @@ const char kWindow[] = R"(<Window size="300,200">
     <Progress name="bar" height="10" min="0" max="200" value="50"/>
     <Text name="links" height="20" showhtml="true" text="请阅读&lt;a https://example.invalid/&gt;用户协议&lt;/a&gt;"/>
     <Edit name="path" height="30" padding="0,100,0,0" text="C:\lanqi"/>
+    <RichEdit name="licence" height="40" text="第一条&#10;第二条"/>
+    <Label name="icon" width="25" height="25" bkimage="msgbox\warning.png"/>
   </VerticalLayout>
 </Window>)";
 
@@ -44,8 +46,8 @@ class AccessibilityTest : public testing::Test {
 };
 
 TEST_F(AccessibilityTest, ShownControlsWithRoleNameStateAndValue) {
-  const AccessibleNames names{{C(L"install"), L"立即安装"}};
-  const Rect view{0, 0, 300, 150};  // the edit is cut off
+  const AccessibleNames names{{C(L"install"), L"立即安装"}, {C(L"licence"), L"用户协议"}, {C(L"icon"), L"警告"}};
+  const Rect view{0, 0, 300, 150};  // the edit and what follows are cut off
   const auto items = AccessibleChildren(ui_->built.root.get(), view, C(L"close"), names);
 
   struct Expected {
@@ -63,6 +65,10 @@ TEST_F(AccessibilityTest, ShownControlsWithRoleNameStateAndValue) {
       {L"links", AccessibleRole::kStaticText, L"请阅读<a https://example.invalid/>用户协议</a>", 0, L""},
       {L"links", AccessibleRole::kLink, L"用户协议", as::kFocusable, L""},
       {L"path", AccessibleRole::kEditableText, L"C:\\lanqi", as::kFocusable | as::kInvisible, L"C:\\lanqi"},
+      // Named by the window, read as a whole; the text is the value.
+      {L"licence", AccessibleRole::kDocument, L"用户协议", as::kFocusable | as::kReadOnly | as::kInvisible,
+       L"第一条\n第二条"},
+      {L"icon", AccessibleRole::kGraphic, L"警告", as::kInvisible, L""},
   };
   ASSERT_EQ(items.size(), std::size(expected));
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -101,6 +107,28 @@ TEST_F(AccessibilityTest, StatesFollowTheControls) {
   EXPECT_EQ(find(L"path")->states, as::kFocusable);
   EXPECT_EQ(find(L"empty"), nullptr);
   EXPECT_EQ(find(L"banner"), nullptr);
+}
+
+TEST(AccessibleDefaultAction, NamedForUsableButtonsAndOptionsOnly) {
+  const struct {
+    AccessibleRole role;
+    unsigned states;
+    std::wstring action;
+  } cases[] = {
+      {AccessibleRole::kPushButton, as::kFocusable, L"按下"},
+      {AccessibleRole::kCheckButton, as::kFocusable, L"选中"},
+      {AccessibleRole::kCheckButton, as::kFocusable | as::kChecked, L"取消选中"},
+      {AccessibleRole::kPushButton, as::kUnavailable, L""},
+      {AccessibleRole::kPushButton, as::kFocusable | as::kInvisible, L""},  // cut off by the window
+      {AccessibleRole::kDocument, as::kFocusable, L""},
+      {AccessibleRole::kProgressBar, 0, L""},
+  };
+  for (const auto& c : cases) {
+    AccessibleItem item;
+    item.role = c.role;
+    item.states = c.states;
+    EXPECT_EQ(DefaultActionOf(item), c.action) << static_cast<int>(c.role) << " states " << c.states;
+  }
 }
 
 }  // namespace

@@ -60,6 +60,22 @@ TEST(Edit, TypingRaisesTextChangedAndLeavingRaisesKillFocusOnce) {
   EXPECT_EQ(f.host.canvas.Of("text")[0].text, L"D:\\lanqi");
 }
 
+TEST(Edit, EnterConfirmsTheTextAndTheEditingGoesOn) {
+  EditFixture f;
+  f.edit->DoEvent(MouseAt(EventType::kButtonDown, 20, 10));
+  f.host.last_edit->Type(L"D:\\mine");
+  Event enter;
+  enter.type = EventType::kKeyDown;
+  enter.key = 0x0D;
+  f.edit->DoEvent(enter);
+  EXPECT_EQ(f.host.Seen(), (std::vector<std::string>{"textchanged:pathEdit", "return:pathEdit"}));
+  EXPECT_TRUE(f.edit->IsEditing());
+  EXPECT_EQ(f.host.focus, f.edit);
+  // What the window makes of the confirmed text reaches the open edit window.
+  f.edit->SetText(L"D:\\mine\\lanqi");
+  EXPECT_EQ(f.host.last_edit->text, L"D:\\mine\\lanqi");
+}
+
 TEST(Edit, FocusMovingElsewhereEndsEditing) {
   EditFixture f;
   auto* other = f.root.Add(std::make_unique<Control>());

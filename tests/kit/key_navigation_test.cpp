@@ -123,7 +123,7 @@ TEST_F(KeyNavigationTest, KeysDecideByFocusAndModifiers) {
       {"Enter on a button presses it", L"license", vk::kReturn, 0, KeyCommand::kPress, L"license"},
       {"Enter on an option toggles it", L"agree", vk::kReturn, 0, KeyCommand::kPress, L"agree"},
       {"Enter without focus is the default button", nullptr, vk::kReturn, 0, KeyCommand::kPress, L"install"},
-      {"Enter in the edit is the default button", L"path", vk::kReturn, 0, KeyCommand::kPress, L"install"},
+      {"Enter in the edit confirms its text", L"path", vk::kReturn, 0, KeyCommand::kConfirm, L"path"},
       {"Alt+Enter is not ours", nullptr, vk::kReturn, modifier::kAlt, KeyCommand::kNone, nullptr},
       {"Space presses the focused button", L"license", vk::kSpace, 0, KeyCommand::kPress, L"license"},
       {"Space in the edit is text", L"path", vk::kSpace, 0, KeyCommand::kNone, nullptr},

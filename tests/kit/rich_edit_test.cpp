@@ -1,4 +1,4 @@
-// Scrolling of the read-only rich text: range, wheel, thumb drag, paging.
+// Scrolling of the read-only rich text: range, wheel, thumb drag, paging, keys.
 #include <gtest/gtest.h>
 
 #include "kit/rich_edit.h"
@@ -48,6 +48,29 @@ TEST(RichEdit, RangeAndThumbFollowTheText) {
   EXPECT_EQ(texts[0].rect, (Rect{0, -32, 100, 1568}));
   EXPECT_EQ(f.host.canvas.Of("clip").at(0).rect, (Rect{0, 0, 100, 160}));
   EXPECT_EQ(f.host.canvas.Of("picture").at(0).rect, (Rect{100, 3, 108, 19}));
+}
+
+TEST(RichEdit, KeysScrollByLineAndPage) {
+  RichFixture f;  // lines of 16 in a 160-unit view: a page is 144
+  const struct {
+    const char* what;
+    unsigned key;
+    int from;
+    int to;
+  } cases[] = {
+      {"Down", 0x28, 0, 16},         {"Up", 0x26, 32, 16},          {"Up at the top", 0x26, 0, 0},
+      {"Page Down", 0x22, 0, 144},   {"Page Up", 0x21, 300, 156},   {"End", 0x23, 0, 1440},
+      {"Home", 0x24, 700, 0},        {"Down at the end", 0x28, 1440, 1440},
+      {"another key", 0x41, 50, 50},
+  };
+  for (const auto& c : cases) {
+    f.rich.SetScrollPos(c.from);
+    Event key;
+    key.type = EventType::kKeyDown;
+    key.key = c.key;
+    f.rich.DoEvent(key);
+    EXPECT_EQ(f.rich.GetScrollPos(), c.to) << c.what;
+  }
 }
 
 TEST(RichEdit, ShortTextHasNoBar) {

@@ -94,6 +94,22 @@ TEST(MsgBoxLayout, Table) {
   }
 }
 
+TEST(MsgBoxLayout, IconMeaningForScreenReaders) {
+  const struct {
+    MsgBoxIcon icon;
+    bool cancel;
+    std::wstring meaning;
+  } cases[] = {
+      {MsgBoxIcon::kWarning, false, L"警告"}, {MsgBoxIcon::kWarning, true, L"询问"},
+      {MsgBoxIcon::kInfo, false, L"提示"},    {MsgBoxIcon::kOk, false, L"提示"},
+      {MsgBoxIcon::kInfo, true, L"询问"},     {MsgBoxIcon::kError, true, L"错误"},
+      {MsgBoxIcon::kNone, true, L""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IconMeaning(c.icon, c.cancel), c.meaning) << static_cast<int>(c.icon) << " cancel " << c.cancel;
+  }
+}
+
 TEST(MsgBoxLayout, PresetResult) {
   const struct {
     int buttons;

@@ -328,6 +328,7 @@ TEST(MsgBox, ScreenReaderSeesTheControlsAndTheKeysMoveTheFocus) {
       {L"client", L"消息窗口", L"focused focusable"},
       {L"static text", L"澜启股票 安装", L""},
       {L"push button", L"关闭", L"focusable"},
+      {L"graphic", L"询问", L""},  // the warning picture on a question
       {L"static text", L"安装目录空间不足。", L""},
       {L"push button", L"取消", L"focusable"},
       {L"push button", L"确定", L"focused focusable"},
@@ -347,8 +348,8 @@ TEST(MsgBox, ScreenReaderSeesTheControlsAndTheKeysMoveTheFocus) {
     EXPECT_LT(e.location.left, e.location.right);
   }
   ASSERT_EQ(afterTab.entries.size(), std::size(expected));
-  EXPECT_EQ(afterTab.entries[4].states, L"focused focusable");
-  EXPECT_EQ(afterTab.entries[5].states, L"focusable");
+  EXPECT_EQ(afterTab.entries[5].states, L"focused focusable");
+  EXPECT_EQ(afterTab.entries[6].states, L"focusable");
 
   // The reader may keep the object after the box is gone: it answers, but
   // touches nothing of the window.
@@ -366,6 +367,44 @@ TEST(MsgBox, ScreenReaderSeesTheControlsAndTheKeysMoveTheFocus) {
   EXPECT_EQ(name, nullptr);
   long x = 0, y = 0, w = 0, h = 0;
   EXPECT_EQ(kept->accLocation(&x, &y, &w, &h, self), RPC_E_DISCONNECTED);
+}
+
+// A reader's default action presses the button it names, after the call has
+// returned; a text has none.
+TEST(MsgBox, ScreenReaderDefaultActionPressesTheButton) {
+  const sys::ScopedCoInit com;
+  struct Seen {
+    HRESULT textAction = S_OK;
+    std::wstring actionName;
+    HRESULT pressed = E_FAIL;
+    bool openAfterTheCall = false;
+  } seen;
+  const OnceInLoop press([&seen] {
+    const HWND box = FindOwnBox();
+    const test::AccessibleReading reading = test::ReadAccessible(box);
+    sys::ComPtr<IAccessible> acc;
+    ::AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), acc.put_void());
+    if (!acc) return;
+    VARIANT child;
+    ::VariantInit(&child);
+    child.vt = VT_I4;
+    for (const test::AccessibleEntry& e : reading.entries) {
+      child.lVal = e.id;
+      BSTR action = nullptr;
+      if (e.role == L"static text" && e.id != CHILDID_SELF) seen.textAction = acc->get_accDefaultAction(child, &action);
+      if (e.name != L"确定") continue;
+      if (acc->get_accDefaultAction(child, &action) == S_OK) seen.actionName.assign(action, ::SysStringLen(action));
+      ::SysFreeString(action);
+      seen.pressed = acc->accDoDefaultAction(child);
+      seen.openAfterTheCall = FindOwnBox() != nullptr;
+      return;
+    }
+  });
+  EXPECT_EQ(ShowMsgBox(nullptr, L"安装目录空间不足。", 1), 0);  // OK, not the preset 1
+  EXPECT_EQ(seen.textAction, DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(seen.actionName, L"按下");
+  EXPECT_EQ(seen.pressed, S_OK);
+  EXPECT_TRUE(seen.openAfterTheCall);
 }
 
 TEST(WndBase, CloseOutsideTheLoopPostsWithoutEndingAnyLoop) {

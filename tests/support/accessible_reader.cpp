@@ -16,6 +16,8 @@ std::wstring RoleWord(long role) {
     case ROLE_SYSTEM_TEXT: return L"editable text";
     case ROLE_SYSTEM_PROGRESSBAR: return L"progress bar";
     case ROLE_SYSTEM_LINK: return L"link";
+    case ROLE_SYSTEM_DOCUMENT: return L"document";
+    case ROLE_SYSTEM_GRAPHIC: return L"graphic";
     case ROLE_SYSTEM_CLIENT: return L"client";
     default: return L"role " + std::to_wstring(role);
   }
@@ -80,9 +82,26 @@ AccessibleReading ReadAccessible(HWND hwnd) {
   return reading;
 }
 
+namespace {
+
+// One line: breaks become spaces, and a long text (a document's) shows its
+// start and its length.
+std::wstring OneLine(const std::wstring& text) {
+  constexpr std::size_t kShown = 40;
+  std::wstring line = text.substr(0, kShown);
+  for (wchar_t& c : line) {
+    if (c == L'\r' || c == L'\n' || c == L'|') c = L' ';
+  }
+  if (text.size() > kShown) line += L"… (" + std::to_wstring(text.size()) + L" characters)";
+  return line;
+}
+
+}  // namespace
+
 std::wstring FormatEntry(const AccessibleEntry& e) {
   const RECT& r = e.location;
-  return std::to_wstring(e.id) + L" | " + e.role + L" | " + e.states + L" | " + e.name + L" | " + e.value + L" | " +
+  return std::to_wstring(e.id) + L" | " + e.role + L" | " + e.states + L" | " + OneLine(e.name) + L" | " +
+         OneLine(e.value) + L" | " +
          std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L" " + std::to_wstring(r.right - r.left) + L"x" +
          std::to_wstring(r.bottom - r.top);
 }

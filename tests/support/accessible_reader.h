@@ -27,7 +27,8 @@ struct AccessibleReading {
 // COM must be initialised on the calling thread.
 AccessibleReading ReadAccessible(HWND hwnd);
 
-// One line per entry: "id | role | states | name | value | x,y wxh".
+// One line per entry: "id | role | states | name | value | x,y wxh"; a name
+// or value longer than 40 characters shows its start and its length.
 std::wstring FormatEntry(const AccessibleEntry& entry);
 
 }  // namespace test
