@@ -73,7 +73,8 @@ void CMainFrame::ToggleSpread() {
   if (focusOnToggle) m_pm.SetFocus(m_bSpread ? m_pSpreadBtn : m_pUnspreadBtn);
   const int height = m_bSpread ? app::kWindowHeightExpanded : app::kWindowHeightCollapsed;
   const kit::Size size = m_pm.GetScale().ToPixels(kit::Size{app::kWindowWidth, height});
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Grown near the bottom of a small or scaled screen, it moves up.
+  ResizeOnScreen(size.cx, size.cy);
 }
 
 void CMainFrame::ApplyLicenseRule() {

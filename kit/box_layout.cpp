@@ -24,6 +24,46 @@ bool TakesPart(const Control& c) { return c.IsVisible() && !c.IsFloat(); }
 
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
+// A row too short for its children: the ones that may shrink give up to
+// overflow units along the main axis, the longest first (they are cut to a
+// common length), so that a short text beside a long one stays whole.
+// Returns what they gave.
+int GiveWay(const std::vector<std::unique_ptr<Control>>& items, const Axis& ax, std::vector<Size>& wants,
+            int overflow) {
+  std::vector<size_t> shrinking;
+  int longest = 0;
+  int total = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const int len = ax.Main(wants[i]);
+    if (!TakesPart(*items[i]) || !items[i]->CanShrink() || len <= 0) continue;
+    shrinking.push_back(i);
+    longest = std::max(longest, len);
+    total += len;
+  }
+  if (shrinking.empty()) return 0;
+  overflow = std::min(overflow, total);
+  // The greatest common length that takes back the overflow.
+  const auto given = [&](int level) {
+    int sum = 0;
+    for (size_t i : shrinking) sum += std::max(ax.Main(wants[i]) - level, 0);
+    return sum;
+  };
+  int low = 0;
+  int high = longest;
+  while (low < high) {
+    const int mid = (low + high + 1) / 2;
+    if (given(mid) >= overflow) low = mid;
+    else high = mid - 1;
+  }
+  const int gave = given(low);
+  for (size_t i : shrinking) {
+    Size& want = wants[i];
+    const int len = std::min(ax.Main(want), low);
+    want = ax.vertical ? Size{want.cx, len} : Size{len, want.cy};
+  }
+  return gave;
+}
+
 }  // namespace
 
 void LayoutBox(const std::vector<std::unique_ptr<Control>>& items, const Rect& inner, int child_padding,
@@ -48,6 +88,7 @@ void LayoutBox(const std::vector<std::unique_ptr<Control>>& items, const Rect& i
     ++count;
   }
   if (count > 1) taken += (count - 1) * child_padding;
+  if (taken > main_space) taken -= GiveWay(items, ax, wants, taken - main_space);
   const int rest = std::max(main_space - taken, 0);
   const int share = sharing > 0 ? rest / sharing : 0;
   const int remainder = sharing > 0 ? rest - share * sharing : 0;

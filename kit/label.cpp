@@ -64,8 +64,22 @@ void CLabelUI::PaintText(Canvas& canvas) {
     PaintFormattedText(canvas, laid, colour, link, link, -1);
     canvas.PopClip();
   } else {
-    canvas.DrawText(area, GetText(), GetFont(), colour, GetTextStyle());
+    const bool oneLine = (GetTextStyle() & text_style::kSingleLine) != 0;
+    canvas.DrawText(area, GetText(), GetFont(), colour, GetTextStyle() | (oneLine ? text_style::kEndEllipsis : 0));
   }
+}
+
+bool CLabelUI::IsTextCut() {
+  if (show_html_ || GetText().empty() || GetHost() == nullptr) return false;
+  if ((GetTextStyle() & text_style::kSingleLine) == 0) return false;
+  const Rect area = pos_.Deflate(GetTextPadding());
+  const Rect unbounded{0, 0, 99999, 99999};
+  return GetHost()->Measurer().MeasureText(unbounded, GetText(), GetFont(), GetTextStyle()).cx > area.Width();
+}
+
+std::wstring CLabelUI::HoverText() {
+  if (!GetToolTip().empty()) return GetToolTip();
+  return IsTextCut() ? GetText() : std::wstring();
 }
 
 }  // namespace kit

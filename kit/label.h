@@ -1,5 +1,6 @@
 // A text: plain by default, formatted ("showhtml") on request; its width can
-// follow its text ("autocalcwidth").
+// follow its text ("autocalcwidth"). A plain one-line text that does not fit
+// ends in an ellipsis, and its tool tip shows the whole of it.
 #pragma once
 
 #include "kit/control.h"
@@ -14,6 +15,10 @@ class CLabelUI : public Control {
   bool SetAttribute(std::wstring_view name, std::wstring_view value) override;
   Size EstimateSize(Size available) override;
   void SetText(const std::wstring& text) override;
+  bool CanShrink() const override { return auto_calc_width_; }
+  std::wstring HoverText() override;
+  // Whether a plain one-line text is wider than its room.
+  bool IsTextCut();
 
   bool IsAutoCalcWidth() const { return auto_calc_width_; }
   void SetAutoCalcWidth(bool on);

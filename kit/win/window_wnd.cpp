@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 
+#include "kit/placement.h"
 #include "kit/win/gdi_handles.h"
 #include "kit/win/paint_manager.h"
 
@@ -92,13 +93,27 @@ void CWindowWnd::CenterWindow() {
 
   const int width = window.right - window.left;
   const int height = window.bottom - window.top;
-  int x = (centre.left + centre.right) / 2 - width / 2;
-  int y = (centre.top + centre.bottom) / 2 - height / 2;
-  if (x + width > work.right) x = work.right - width;
-  if (y + height > work.bottom) y = work.bottom - height;
-  if (x < work.left) x = work.left;
-  if (y < work.top) y = work.top;
-  ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int x = (centre.left + centre.right) / 2 - width / 2;
+  const int y = (centre.top + centre.bottom) / 2 - height / 2;
+  const Rect placed = MoveInside(Rect{x, y, x + width, y + height}, Rect{work.left, work.top, work.right, work.bottom});
+  ::SetWindowPos(m_hWnd, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CWindowWnd::ResizeOnScreen(int cx, int cy) {
+  if (!::IsWindow(m_hWnd)) return;
+  RECT window{};
+  ::GetWindowRect(m_hWnd, &window);
+  const HMONITOR monitor = ::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!::GetMonitorInfoW(monitor, &info)) {
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+  const RECT& work = info.rcWork;
+  const Rect placed = MoveInside(Rect{window.left, window.top, window.left + cx, window.top + cy},
+                                 Rect{work.left, work.top, work.right, work.bottom});
+  ::SetWindowPos(m_hWnd, nullptr, placed.left, placed.top, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CWindowWnd::ResizeClient(int cx, int cy) {

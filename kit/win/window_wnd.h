@@ -36,6 +36,9 @@ class CWindowWnd {
   // Centres the window over its owner (or its monitor when it has none),
   // kept inside the work area of that monitor.
   void CenterWindow();
+  // Sizes the window to cx × cy pixels, moved up or left as far as needed to
+  // stay inside its monitor's work area.
+  void ResizeOnScreen(int cx, int cy);
   // Sizes the window so that its client area is cx × cy.
   void ResizeClient(int cx, int cy);
 

@@ -6,6 +6,7 @@
 #include "kit/container.h"
 #include "kit/label.h"
 #include "kit/tab_layout.h"
+#include "kit/text_style.h"
 #include "kit/utf8.h"
 #include "tests/kit/layout_fixture.h"
 
@@ -157,6 +158,53 @@ TEST(Layout, LabelWidthFollowsItsText) {
   EXPECT_GT(laid->host.updates, updates);
   laid->Layout({0, 0, 200, 20});
   EXPECT_EQ(label->GetPos().Width(), 28);
+}
+
+// A row too short for its texts (a free-space line with sizes in TB): the
+// longest text gives way first, to an ellipsis and a tool tip with the whole.
+TEST(Layout, TextsTooLongForTheirRowGiveWayLongestFirst) {
+  // "a": 20 ASCII characters, 140 wide; "b": 6 CJK characters, 84 wide.
+  const struct {
+    const char* what;
+    int row;
+    int a;
+    int b;
+  } cases[] = {
+      {"room for both", 250, 140, 84},
+      {"the long one gives way alone", 204, 120, 84},
+      {"both cut to the same length", 90, 45, 45},
+  };
+  for (const auto& c : cases) {
+    const auto laid = BuildAndLayout(R"(<HorizontalLayout>
+        <Label name="a" autocalcwidth="true" text="aaaaaaaaaaaaaaaaaaaa"/>
+        <Control name="gap" width="10"/>
+        <Label name="b" autocalcwidth="true" text="可用空间不足"/>
+      </HorizontalLayout>)",
+                                     {0, 0, c.row + 10, 20});
+    auto* a = dynamic_cast<CLabelUI*>(laid->Find(L"a"));
+    auto* b = dynamic_cast<CLabelUI*>(laid->Find(L"b"));
+    EXPECT_EQ(a->GetPos().Width(), c.a) << c.what;
+    EXPECT_EQ(laid->Find(L"gap")->GetPos().Width(), 10) << c.what;  // a fixed width stays
+    EXPECT_EQ(b->GetPos(), (Rect{c.a + 10, 0, c.a + 10 + c.b, 20})) << c.what;
+    EXPECT_EQ(a->HoverText(), c.a < 140 ? L"aaaaaaaaaaaaaaaaaaaa" : L"") << c.what;
+    EXPECT_EQ(b->HoverText(), c.b < 84 ? L"可用空间不足" : L"") << c.what;
+  }
+}
+
+TEST(Layout, CutTextEndsInAnEllipsisAndAToolTipKeepsItsOwnWords) {
+  const auto laid = BuildAndLayout(R"(<HorizontalLayout>
+      <Label name="cut" width="50" text="C:\Program Files\lanqi"/>
+      <Label name="tip" width="50" text="C:\Program Files\lanqi" tooltip="安装目录"/>
+      <Label name="fits" width="50" text="C:"/>
+    </HorizontalLayout>)",
+                                   {0, 0, 150, 20});
+  EXPECT_EQ(laid->Find(L"cut")->HoverText(), L"C:\\Program Files\\lanqi");
+  EXPECT_EQ(laid->Find(L"tip")->HoverText(), L"安装目录");
+  EXPECT_EQ(laid->Find(L"fits")->HoverText(), L"");
+  laid->Find(L"cut")->DoPaint(laid->host.canvas, laid->Find(L"cut")->GetPos());
+  const auto texts = laid->host.canvas.Of("text");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].style & text_style::kEndEllipsis, 0u);
 }
 
 TEST(Layout, RemovedChildrenLeaveTheWindowAndTheLayout) {
