@@ -1,7 +1,10 @@
 // accessible-dump TITLE: what a screen reader reads of the window with that
 // title (in this desktop), one line per entry in UTF-8; exit code 1 when no
 // such window or no accessible object.
+// accessible-dump TITLE --do NAME: the reader's default action on the first
+// entry with that name; prints "hr=0x..." and exits 0 when it succeeded.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <string>
@@ -20,11 +23,30 @@ void PrintLine(const std::wstring& line) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 
+int DoDefaultAction(HWND hwnd, const std::wstring& name) {
+  const test::AccessibleReading reading = test::ReadAccessible(hwnd);
+  sys::ComPtr<IAccessible> acc;
+  ::AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), acc.put_void());
+  for (const test::AccessibleEntry& entry : reading.entries) {
+    if (entry.name != name || !acc) continue;
+    VARIANT child;
+    ::VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = entry.id;
+    const HRESULT hr = acc->accDoDefaultAction(child);
+    std::printf("hr=0x%08lx\n", static_cast<unsigned long>(hr));
+    return SUCCEEDED(hr) ? 0 : 1;
+  }
+  std::fputs("no entry with that name\n", stderr);
+  return 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fputs("usage: accessible-dump TITLE\n", stderr);
+  const bool act = argc == 4 && std::wstring(argv[2]) == L"--do";
+  if (argc != 2 && !act) {
+    std::fputs("usage: accessible-dump TITLE [--do NAME]\n", stderr);
     return 2;
   }
   const sys::ScopedCoInit com;
@@ -33,6 +55,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fputs("no window with that title\n", stderr);
     return 1;
   }
+  if (act) return DoDefaultAction(hwnd, argv[3]);
   const test::AccessibleReading reading = test::ReadAccessible(hwnd);
   if (reading.entries.empty()) {
     std::fprintf(stderr, "AccessibleObjectFromWindow failed: 0x%08lx\n", static_cast<unsigned long>(reading.hr));
