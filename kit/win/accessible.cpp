@@ -324,6 +324,8 @@ STDMETHODIMP WindowAccessible::accDoDefaultAction(VARIANT child) {
   Target target;
   if (const HRESULT hr = Resolve(child, target); FAILED(hr)) return hr;
   if (target.item == nullptr || DefaultActionOf(*target.item).empty()) return DISP_E_MEMBERNOTFOUND;
+  // A window disabled under a message box takes no clicks, nor this.
+  if (!::IsWindowEnabled(hwnd_)) return E_FAIL;
   source_->DoDefaultAction(target.item->control);
   return S_OK;
 }

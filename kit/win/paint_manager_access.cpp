@@ -157,6 +157,7 @@ void PaintManager::DoDefaultAction(Control* control) {
 void PaintManager::OnDefaultAction(LPARAM posted) {
   // The control may have gone or changed since the reader asked: compare the
   // pointer with what is there now, never follow it first.
+  if (!::IsWindowEnabled(hwnd_)) return;  // a message box came up meanwhile
   const auto* wanted = reinterpret_cast<const Control*>(posted);
   for (const AccessibleItem& item : AccessibleItems()) {
     if (item.control != wanted || DefaultActionOf(item).empty()) continue;
