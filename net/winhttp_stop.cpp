@@ -21,8 +21,12 @@ StoppableRequest::StoppableRequest(UniqueInternet request, const volatile int* k
 }
 
 StoppableRequest::~StoppableRequest() {
+  // The failed call's error is read after this owner has gone, as with the
+  // other handle owners.
+  const DWORD error = ::GetLastError();
   if (timer_ != nullptr) ::DeleteTimerQueueTimer(nullptr, timer_, INVALID_HANDLE_VALUE);
   CloseOnce();
+  ::SetLastError(error);
 }
 
 void CALLBACK StoppableRequest::Check(void* self, BOOLEAN) {
