@@ -63,18 +63,26 @@ void CLabelUI::PaintText(Canvas& canvas) {
     canvas.PushClip(area);
     PaintFormattedText(canvas, laid, colour, link, link, -1);
     canvas.PopClip();
+  } else if (IsTextCut()) {
+    canvas.DrawText(TextRoom(), GetText(), GetFont(), colour, GetTextStyle() | text_style::kEndEllipsis);
   } else {
-    const bool oneLine = (GetTextStyle() & text_style::kSingleLine) != 0;
-    canvas.DrawText(area, GetText(), GetFont(), colour, GetTextStyle() | (oneLine ? text_style::kEndEllipsis : 0));
+    canvas.DrawText(area, GetText(), GetFont(), colour, GetTextStyle());
   }
+}
+
+// A text may run into its right padding (skins size some fields that way);
+// past the control's edge it is cut.
+Rect CLabelUI::TextRoom() const {
+  Rect room = pos_.Deflate(GetTextPadding());
+  room.right = pos_.right;
+  return room;
 }
 
 bool CLabelUI::IsTextCut() {
   if (show_html_ || GetText().empty() || GetHost() == nullptr) return false;
   if ((GetTextStyle() & text_style::kSingleLine) == 0) return false;
-  const Rect area = pos_.Deflate(GetTextPadding());
   const Rect unbounded{0, 0, 99999, 99999};
-  return GetHost()->Measurer().MeasureText(unbounded, GetText(), GetFont(), GetTextStyle()).cx > area.Width();
+  return GetHost()->Measurer().MeasureText(unbounded, GetText(), GetFont(), GetTextStyle()).cx > TextRoom().Width();
 }
 
 std::wstring CLabelUI::HoverText() {

@@ -17,7 +17,8 @@ class CLabelUI : public Control {
   void SetText(const std::wstring& text) override;
   bool CanShrink() const override { return auto_calc_width_; }
   std::wstring HoverText() override;
-  // Whether a plain one-line text is wider than its room.
+  // Whether a plain one-line text is wider than its room: the text area
+  // and the right padding.
   bool IsTextCut();
 
   bool IsAutoCalcWidth() const { return auto_calc_width_; }
@@ -29,6 +30,8 @@ class CLabelUI : public Control {
   void PaintText(Canvas& canvas) override;
 
  private:
+  Rect TextRoom() const;
+
   bool auto_calc_width_ = false;
   bool show_html_ = false;
 };

@@ -196,15 +196,20 @@ TEST(Layout, CutTextEndsInAnEllipsisAndAToolTipKeepsItsOwnWords) {
       <Label name="cut" width="50" text="C:\Program Files\lanqi"/>
       <Label name="tip" width="50" text="C:\Program Files\lanqi" tooltip="安装目录"/>
       <Label name="fits" width="50" text="C:"/>
+      <Label name="padded" width="50" textpadding="10,0,8,0" text="abcde"/>
     </HorizontalLayout>)",
-                                   {0, 0, 150, 20});
+                                   {0, 0, 200, 20});
   EXPECT_EQ(laid->Find(L"cut")->HoverText(), L"C:\\Program Files\\lanqi");
   EXPECT_EQ(laid->Find(L"tip")->HoverText(), L"安装目录");
   EXPECT_EQ(laid->Find(L"fits")->HoverText(), L"");
+  // 35 wide in a 32-unit text area: it may run into the right padding.
+  EXPECT_EQ(laid->Find(L"padded")->HoverText(), L"");
   laid->Find(L"cut")->DoPaint(laid->host.canvas, laid->Find(L"cut")->GetPos());
+  laid->Find(L"padded")->DoPaint(laid->host.canvas, laid->Find(L"padded")->GetPos());
   const auto texts = laid->host.canvas.Of("text");
-  ASSERT_EQ(texts.size(), 1u);
+  ASSERT_EQ(texts.size(), 2u);
   EXPECT_NE(texts[0].style & text_style::kEndEllipsis, 0u);
+  EXPECT_EQ(texts[1].style & text_style::kEndEllipsis, 0u);
 }
 
 TEST(Layout, RemovedChildrenLeaveTheWindowAndTheLayout) {

@@ -29,7 +29,7 @@ TEST(Paint, ControlStepsInOrder) {
   EXPECT_EQ(c.ops[2].rect, (Rect{10, 2, 97, 26}));
   EXPECT_EQ(c.ops[2].font, 2);
   EXPECT_EQ(c.ops[2].colour, 0xFF333333u);
-  EXPECT_EQ(c.ops[2].style, text_style::kVCenter | text_style::kSingleLine | text_style::kEndEllipsis);
+  EXPECT_EQ(c.ops[2].style, text_style::kVCenter | text_style::kSingleLine);
   EXPECT_EQ(c.ops[3].rect, (Rect{0, 0, 100, 30}));
 
   // Nothing outside the part to repaint.
