@@ -118,7 +118,7 @@ report_events_match() {
 
 # The main window as a screen reader reads it: lines "id | role | states |
 # name | value | x,y wxh" (tests/support/accessible_reader.h).
-reading() { "$wine_run" "$LANQI_BINARY_DIR/tests/support/accessible-dump.exe" '澜启股票安装程序' 2>/dev/null | tr -d '\r'; }
+reading() { accessible_reading '澜启股票安装程序'; }
 reads() { local text; text=$(reading); grep -qF -- "$1" <<<"$text"; }
 reads_pattern() { local text; text=$(reading); grep -Eq -- "$1" <<<"$text"; }
 not_read() { local text; text=$(reading); ! grep -qF -- "$1" <<<"$text"; }
@@ -150,19 +150,19 @@ wait_end() {  # tenths of a second
 # The report is sent after the window has gone; the process ends after it.
 wait_report() { wait_for 100 report_arrived; }
 type_path() {  # text
-    at $PATH_EDIT; sleep 0.3
+    click_control "editable text" "*"; sleep 0.3
     xdotool key ctrl+a; xdotool type --delay 15 "$1"; sleep 0.3
     at $BANNER; sleep 0.3
 }
 close_installer() {  # on the first page: close, confirm
-    at $CLOSE_BTN; answer ok; wait_end 100
+    click_control "push button" 关闭; answer ok; wait_end 100
 }
 # A whole installation with the default options into DIR (Windows path; empty:
 # the proposed directory), waiting for the end.
 install_with_defaults() {  # [windows dir]
     start_installer && wait_ready || return 1
-    if [ -n "${1:-}" ]; then at $SPREAD_BTN; type_path "$1"; fi
-    at $INSTALL_BTN
+    if [ -n "${1:-}" ]; then click_control "push button" 自定义安装; type_path "$1"; fi
+    click_control "push button" 立即安装
     wait_end 600
 }
 client_run_file() { ls "$1"/bin/lanqi.exe.*.run 2>/dev/null | head -n1; }
@@ -197,7 +197,8 @@ area_has_text() {  # x y w h grey|red
             END { exit !found }'
 }
 # The install button's picture state (icon/install.png: orange normal, hot and
-# pushed, grey disabled), read at a point inside the button.
+# pushed, grey disabled), read at a point inside the button (a pixel probe: a
+# spot off the text, where the picture's colour shows).
 install_button_colour() { pixel 190 285; }
 install_button_enabled() { case "$(install_button_colour)" in ef7f21|ff8d30|e37820) return 0 ;; esac; return 1; }
 install_button_disabled() { [ "$(install_button_colour)" = c8c8c8 ]; }

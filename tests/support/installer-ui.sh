@@ -1,9 +1,11 @@
 # Sourced by the scripts that drive the installer on an X display by real
 # input (tests/e2e/run-e2e, tests/win32, tests/app/installer-dpi-pictures,
-# bench/run-install-bench, scripts/demo): finding its windows, clicking at the
-# layout's points at the display's scale, answering its message boxes, taking
-# pictures, reading its log, and starting the local download and report server.
-# The caller sets: pictures (folder for picture), runner (the installer's pid).
+# bench/run-install-bench, scripts/demo): finding its windows, clicking its
+# controls where a screen reader locates them, answering its message boxes,
+# taking pictures, reading its log, and starting the local download and
+# report server. The caller sets: pictures (folder for picture), runner (the
+# installer's pid), LANQI_BINARY_DIR (the build, for accessible-dump.exe) and
+# wine_run (default: the build's wine-run).
 
 main_window() { xdotool search --name '^澜启股票安装程序$' 2>/dev/null | head -n1; }
 box_window() { xdotool search --name '^消息窗口$' 2>/dev/null | head -n1; }
@@ -23,32 +25,75 @@ installer_ended() { ! kill -0 "$runner" 2>/dev/null; }
 # The display's DPI the windows are drawn at; layout units to pixels, halves up.
 ui_dpi=96
 ui_px() { echo $(( ($1 * ui_dpi * 2 + 96) / 192 )); }
-# Clicks at a point of the main window (the layout's coordinates).
+# Clicks at a point of the main window (the layout's coordinates). Only for
+# spots that are no control (click_control is for controls).
 at() {
     local g; g=$(geometry "$(main_window)"); [ -n "$g" ] || return 1
     set -- "$1" "$2" $g
     xdotool mousemove $(($3 + $(ui_px "$1"))) $(($4 + $(ui_px "$2"))) click 1
 }
-# Clicks a button of the open message box: ok, cancel, or ok-alone.
+
+# A window as a screen reader reads it (tests/support/accessible-dump): lines
+# "id | role | states | name | value | x,y wxh", the rectangle in screen
+# pixels at the display's scale. A window that does not answer within
+# accessible_timeout seconds is read as nothing. (The port lock that some
+# callers hold on descriptor 8 is kept out of Wine's processes.)
+accessible_timeout=30
+accessible_dump() {  # window title
+    timeout "$accessible_timeout" "${wine_run:-$LANQI_BINARY_DIR/wine-run}" \
+        "$LANQI_BINARY_DIR/tests/support/accessible-dump.exe" "$1" 8>&-
+}
+accessible_reading() { accessible_dump "$1" 2>/dev/null | tr -d '\r'; }  # window title
+# The centre "X Y" of the first control of ROLE and NAME (* for any: an edit
+# is named by its text) that is read as shown in the window titled TITLE
+# (default: the main window).
+control_centre() {  # role name [title]
+    local text; text=$(accessible_reading "${3:-澜启股票安装程序}")
+    awk -F ' [|] ' -v role="$1" -v name="$2" '
+        $2 == role && (name == "*" || $4 == name) && $3 !~ /invisible/ && split($NF, r, /[ ,x]/) == 4 {
+            print r[1] + int(r[3] / 2), r[2] + int(r[4] / 2); found = 1; exit }
+        END { exit !found }' <<<"$text"
+}
+# Where the control is, waiting up to three seconds for it to be read: "X Y",
+# or a message with what is read instead, and failure.
+control_point() {  # role name [title]
+    local point title="${3:-澜启股票安装程序}"
+    for _ in $(seq 10); do
+        point=$(control_centre "$@") && { echo "$point"; return 0; }
+        sleep 0.3
+    done
+    {
+        echo "   no $1 \"$2\" is read in the window \"$title\"; it reads:"
+        accessible_dump "$title" 2>&1 | tr -d '\r' | sed 's/^/   | /'
+    } >&2
+    return 1
+}
+# Clicks the centre of a control as a screen reader locates it, so that the
+# click follows the layout and the scale. ROLE as accessible-dump words it
+# ("push button", "check button", "editable text", ...).
+click_control() {  # role name [title]
+    local point; point=$(control_point "$@") || return 1
+    xdotool mousemove $point click 1
+}
+# Clicks a button of the open message box: ok, cancel, or ok-alone (OK as the
+# only button).
 answer() {
     wait_for 100 has_box || { echo "no message box"; return 1; }
     sleep 0.3
-    local g; g=$(geometry "$(box_window)")
-    set -- "$1" $g
     case "$1" in
-        cancel) xdotool mousemove $(($2 + $(ui_px 153))) $(($3 + $5 - $(ui_px 52))) click 1 ;;
-        ok) xdotool mousemove $(($2 + $(ui_px 237))) $(($3 + $5 - $(ui_px 52))) click 1 ;;
-        ok-alone) xdotool mousemove $(($2 + $(ui_px 194))) $(($3 + $5 - $(ui_px 52))) click 1 ;;
-    esac
+        ok|ok-alone) click_control "push button" 确定 消息窗口 ;;
+        cancel) click_control "push button" 取消 消息窗口 ;;
+        *) echo "answer: ok, cancel or ok-alone, not $1"; return 1 ;;
+    esac || return 1
     wait_for 50 no_box
 }
 picture() {  # name
     sleep 0.4
     import -window root "$pictures/$1.png" 2>/dev/null
 }
-# Layout points (main.xml): the title bar's close button, the first page.
-CLOSE_BTN="533 17"; INSTALL_BTN="275 285"; SPREAD_BTN="487 347"; LICENSE_BOX="28 347"
-LICENSE_BTN="166 347"; LICENSE_OK="274 342"; PATH_EDIT="188 427"; BANNER="275 230"; HIDE_BTN="485 320"
+# A layout point (main.xml) that is no control: a spot on the first page's
+# banner, clicked to take the focus from the directory edit.
+BANNER="275 230"
 
 # The installer's log (code page 936) in the caller's `roaming` folder: only
 # what was written since mark_log. Marked by size, as each entry starts with

@@ -7,6 +7,8 @@
 export WINEPREFIX="$LANQI_BINARY_DIR/wineprefix"
 . "$LANQI_SOURCE_DIR/tests/support/installer-ui.sh"
 . "$LANQI_SOURCE_DIR/tests/support/checks.sh"
+# accessible-dump is a 32-bit process too: its start may take minutes.
+accessible_timeout=600
 
 seconds_since() { echo $(( $(date +%s) - $1 )); }
 

@@ -16,7 +16,7 @@ prepare_packages() {
 # reads its messages.
 window_answers() {
     local text
-    text=$(timeout 30 "$wine_run" "$LANQI_BINARY_DIR/tests/support/accessible-dump.exe" '澜启股票安装程序' 2>/dev/null | tr -d '\r')
+    text=$(reading)
     grep -q '| progress bar |' <<<"$text"
 }
 
@@ -24,13 +24,13 @@ window_answers() {
 install_until() {  # variant file description
     use_package "$1"
     start_installer && wait_ready
-    at $INSTALL_BTN
+    click_control "push button" 立即安装
     check "$3" wait_for 600 test -e "$(default_dir)/$2"
 }
 
 # The close button, then Alt+F4; whether either brought up a box.
 try_closing() {  # name
-    at $CLOSE_BTN; sleep 0.5
+    click_control "push button" 关闭; sleep 0.5
     xdotool key alt+F4
     ! wait_for 20 has_box
 }
@@ -74,10 +74,10 @@ scenario_finish_under_question() {
     use_package good
     start_installer && wait_ready
     : > "$state/hold"   # the package waits on the server
-    at $INSTALL_BTN
+    click_control "push button" 立即安装
     check "finish-under-question: the package thread runs" wait_for 100 logged 'Thread_Download_Whole_Packge线程开始'
     sleep 1   # its request waits on the server
-    at $CLOSE_BTN
+    click_control "push button" 关闭
     check "finish-under-question: closing asks" box_shows finish-under-question-1-question "$abandon_question" 1
     rm -f "$state/hold"
     check "finish-under-question: the question goes once the download is over" wait_for 300 no_box

@@ -19,7 +19,7 @@ tray_tip_is_progress() { local tip; tip=$(tray_tip); [[ "$tip" =~ ^安装进度:
 scenario_cancel_download() {
     use_package slow
     start_installer && wait_ready
-    at $INSTALL_BTN
+    click_control "push button" 立即安装
     wait_for 100 logged 'zip_packge/lanqi_drip.zip'; sleep 2
     picture cancel-download-1-progress
     check "cancel-download: a screen reader reads the progress bar's value" reads_pattern '\| progress bar \|.*\| [0-9]+% \|'
@@ -27,11 +27,13 @@ scenario_cancel_download() {
     check "cancel-download: Alt+F4 asks" box_shows cancel-download-2-question "$abandon_question" 1
     answer cancel
     check "cancel-download: Cancel keeps the download going" main_window_shown
-    at $HIDE_BTN
+    click_control "push button" 隐藏至托盘
     check "cancel-download: the hide button hides the window" wait_for 20 window_hidden
     local tray; tray=$(tray_window)
     check "cancel-download: the tray shows the icon" [ -n "$tray" ]
     if [ -n "$tray" ]; then
+        # Points of Wine's tray window and of the icon's menu (a system menu):
+        # neither is read by accessible-dump.
         read -r tx ty _ < <(geometry "$tray")
         xdotool mousemove $((tx + 12)) $((ty + 32)); sleep 0.2; xdotool mousemove $((tx + 13)) $((ty + 33))
         check "cancel-download: the icon's tip shows the progress (安装进度:%3d%%)" wait_for 10 tray_tip_is_progress
@@ -40,7 +42,7 @@ scenario_cancel_download() {
         picture cancel-download-3-tray-tip
         xdotool click 1
         check "cancel-download: a left click on the icon shows the window again" wait_for 20 window_visible
-        at $HIDE_BTN; wait_for 20 window_hidden
+        click_control "push button" 隐藏至托盘; wait_for 20 window_hidden
         xdotool mousemove $((tx + 12)) $((ty + 32)) click 3; sleep 0.5
         picture cancel-download-4-tray-menu
         xdotool mousemove $((tx + 40)) $((ty + 43)) click 1
@@ -62,15 +64,15 @@ scenario_download_failed() {
     use_package good
     mv "$docroot/LANQI/zip_packge" "$work/zip_packge.away"
     start_installer && wait_ready
-    at $SPREAD_BTN; type_path "$install_win\\again"
-    at $INSTALL_BTN
+    click_control "push button" 自定义安装; type_path "$install_win\\again"
+    click_control "push button" 立即安装
     check "download-failed: the message" box_shows download-failed-1-message "$download_failed" 0
     answer ok-alone
     picture download-failed-2-first-page
     check "download-failed: the first page comes back" main_window_shown
     check "download-failed: the failed download was logged" logged 'http_code_=404'
     mv "$work/zip_packge.away" "$docroot/LANQI/zip_packge"
-    at $INSTALL_BTN
+    click_control "push button" 立即安装
     check "download-failed: the second attempt installs" wait_end 600
     check "download-failed: the second attempt brought the client" [ -f "$install_root/again/lanqi/bin/lanqi.exe" ]
     check "download-failed: the report arrived" wait_report

@@ -20,11 +20,11 @@ scenario_retry_three() {
     done
     check "retry-three: the fourth attempt brings the first page" wait_ready
     check "retry-three: no fourth question" no_box
-    at $SPREAD_BTN
+    click_control "push button" 自定义安装
     picture retry-three-4-first-page
     check "retry-three: the space line is shown without an error" wait_for 30 space_line_fine
     check "retry-three: the install button is enabled" wait_for 30 install_button_enabled
-    at $CLOSE_BTN
+    click_control "push button" 关闭
     check "retry-three: closing asks" box_shows retry-three-5-abandon "$abandon_question" 1
     answer ok
     check "retry-three: the installer closes" wait_end 100
@@ -66,7 +66,7 @@ scenario_abandon_fetching() {
     : > "$state/hold"   # update.cfg never comes
     start_installer
     sleep 2
-    at $CLOSE_BTN
+    click_control "push button" 关闭
     check "abandon-fetching: closing asks" box_shows abandon-fetching-1-question "$abandon_question" 1
     answer ok
     check "abandon-fetching: OK closes the installer promptly" wait_end 100
@@ -92,18 +92,18 @@ scenario_second_instance() {
 scenario_licence() {
     use_package good
     start_installer && wait_ready
-    at $SPREAD_BTN; sleep 0.3
-    at $LICENSE_BTN; picture licence-1-page
+    click_control "push button" 自定义安装; sleep 0.3
+    click_control "push button" 用户协议; picture licence-1-page
     xdotool key alt+F4
     check "licence: Alt+F4 on the licence page asks" box_shows licence-2-abandon "$abandon_question" 1
     answer cancel
     check "licence: Cancel keeps the licence page" main_window_shown
-    at $LICENSE_OK; sleep 0.3
-    at $LICENSE_BOX; picture licence-3-box-cleared
+    click_control "push button" 确认; sleep 0.3
+    click_control "check button" 已阅读并同意; picture licence-3-box-cleared
     check "licence: with the box cleared the install button is disabled" wait_for 30 install_button_disabled
-    at $INSTALL_BTN; sleep 1
+    click_control "push button" 立即安装; sleep 1
     check "licence: ... and does nothing" [ "$(new_requests | grep -c zip_packge)" = 0 ]
-    at $LICENSE_BOX; sleep 0.3
+    click_control "check button" 已阅读并同意; sleep 0.3
     check "licence: the box selected again enables it" wait_for 30 install_button_enabled
     close_installer
 }

@@ -54,8 +54,8 @@ fresh_install() {  # win7 | win10
     use_package good
     start_installer && wait_ready
     picture "fresh-$v-1-first-page"
-    at $SPREAD_BTN; picture "fresh-$v-2-expanded"
-    at $INSTALL_BTN; picture "fresh-$v-3-progress"
+    click_control "push button" 自定义安装; picture "fresh-$v-2-expanded"
+    click_control "push button" 立即安装; picture "fresh-$v-3-progress"
     wait_end 600
     reset_windows_version
     check_installed "fresh-$v" "$(default_dir)" good
@@ -88,7 +88,7 @@ declined_overwrite() {  # name variant question
     local before; before=$(machine_snapshot)
     use_package "$variant"
     start_installer && wait_ready
-    at $INSTALL_BTN
+    click_control "push button" 立即安装
     check "$name: asks \"$question\"" box_shows "$name-1-question" "$question" 1
     answer cancel
     check "$name: Cancel keeps the first page" main_window_shown
@@ -103,7 +103,7 @@ scenario_registered_same() {
 
 scenario_registered_older() {
     declined_overwrite registered-older v101 "已安装旧版本，是否覆盖安装？"
-    at $INSTALL_BTN
+    click_control "push button" 立即安装
     check "registered-older: asked again" wait_for 100 has_box
     answer ok
     check "registered-older: OK installs over it" wait_end 600
@@ -120,7 +120,7 @@ scenario_planted_dll() {
     cp "$fixtures/planted/version.dll" "$folder/winhttp.dll"   # the same marker, under the other name
     use_package good
     start_installer "$folder/$(basename "$setup")" && wait_ready
-    at $INSTALL_BTN
+    click_control "push button" 立即安装
     wait_end 600
     check "planted-dll: the installation completed" [ -f "$(default_dir)/bin/lanqi.exe" ]
     check "planted-dll: the report arrived" wait_report
@@ -139,13 +139,13 @@ scenario_licence_early() {
     touch "$state/hold"
     if start_installer; then
         check "licence-early: update.cfg is asked for and held back" wait_for 100 update_cfg_asked
-        at $SPREAD_BTN; sleep 0.3
-        at $LICENSE_BTN; picture licence-early-1-page
-        at $LICENSE_OK; sleep 0.3
-        at $LICENSE_BOX; sleep 0.3
-        at $LICENSE_BOX; sleep 0.3
+        click_control "push button" 自定义安装; sleep 0.3
+        click_control "push button" 用户协议; picture licence-early-1-page
+        click_control "push button" 确认; sleep 0.3
+        click_control "check button" 已阅读并同意; sleep 0.3
+        click_control "check button" 已阅读并同意; sleep 0.3
         picture licence-early-2-box-set
-        at $INSTALL_BTN; sleep 2
+        click_control "push button" 立即安装; sleep 2
         picture licence-early-3-after-install-click
         check "licence-early: 立即安装 creates no folder" \
             [ ! -e "$drive_c/Program Files (x86)/QVRA" -a ! -e "$drive_c/Program Files/QVRA" -a ! -e "$(default_dir)" ]
@@ -157,7 +157,7 @@ scenario_licence_early() {
     rm -f "$state/hold"
     check "licence-early: update.cfg arrives" wait_ready
     check "licence-early: the install button is enabled (the box is set)" wait_for 30 install_button_enabled
-    at $INSTALL_BTN
+    click_control "push button" 立即安装
     wait_end 600
     check_installed licence-early "$(default_dir)" good
     check "licence-early: version.ini holds the received version" ini_holds "$update_dir/version.ini" 'CurrentVersion=100'

@@ -13,8 +13,8 @@ extraction_failure() {  # variant
     local v="$1"
     use_package "$v"
     start_installer && wait_ready
-    at $SPREAD_BTN; type_path "$install_win\\$v"
-    at $INSTALL_BTN
+    click_control "push button" 自定义安装; type_path "$install_win\\$v"
+    click_control "push button" 立即安装
     check "$v: the message" box_shows "$v-1-message" "$extraction_failed" 0
     answer ok-alone
     check "$v: the installer closes" wait_end 100
@@ -39,8 +39,8 @@ scenario_no_client() {
 scenario_no_name() {
     use_package no-name
     start_installer && wait_ready
-    at $SPREAD_BTN; type_path "$install_win\\no-name"
-    at $INSTALL_BTN
+    click_control "push button" 自定义安装; type_path "$install_win\\no-name"
+    click_control "push button" 立即安装
     check "no-name: the message" box_shows no-name-1-message "服务器配置异常！" 0
     answer ok-alone
     check "no-name: the installer closes" wait_end 100
@@ -63,7 +63,7 @@ scenario_client_running_cancel() {
     use_package good
     start_running_client
     start_installer && wait_ready
-    at $INSTALL_BTN
+    click_control "push button" 立即安装
     check "client-running-cancel: the question" box_shows client-running-cancel-1-question "$client_question" 1
     answer cancel
     check "client-running-cancel: Cancel ends the installer" wait_end 100
@@ -76,7 +76,7 @@ scenario_client_running_kill() {
     use_package good
     start_running_client
     start_installer && wait_ready
-    at $INSTALL_BTN
+    click_control "push button" 立即安装
     check "client-running-kill: the question" box_shows client-running-kill-1-question "$client_question" 1
     answer ok
     check "client-running-kill: OK terminates the client" wait_for 100 bash -c "! kill -0 $client 2>/dev/null"

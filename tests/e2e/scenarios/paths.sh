@@ -12,11 +12,11 @@ prepare_packages() {
 scenario_no_room() {
     use_package no-room
     start_installer && wait_ready
-    at $SPREAD_BTN
+    click_control "push button" 自定义安装
     picture no-room-1-first-page
     check "no-room: the space line shows the red error" wait_for 30 space_error_shown
     check "no-room: the install button is disabled" wait_for 30 install_button_disabled
-    at $INSTALL_BTN; sleep 1
+    click_control "push button" 立即安装; sleep 1
     check "no-room: the install button does nothing" [ "$(new_requests | grep -c zip_packge)" = 0 ]
     close_installer
 }
@@ -30,7 +30,7 @@ typed_invalid=(
 scenario_typed_paths() {
     use_package slow
     start_installer && wait_ready
-    at $SPREAD_BTN
+    click_control "push button" 自定义安装
     local typed n=0
     for typed in "${typed_invalid[@]}"; do
         n=$((n + 1))
@@ -43,7 +43,7 @@ scenario_typed_paths() {
     picture typed-paths-4-valid
     check "typed-paths: a valid path clears the error" wait_for 30 space_line_fine
     check "typed-paths: a valid path enables the install button" wait_for 30 install_button_enabled
-    at $INSTALL_BTN
+    click_control "push button" 立即安装
     check "typed-paths: the product folder was appended on leaving the edit" \
         wait_for 100 test -d "$install_root/typed/lanqi"
     xdotool key alt+F4
@@ -55,8 +55,8 @@ scenario_dir_error() {
     use_package good
     mkdir -p "$install_root"; echo x > "$install_root/blocker"
     start_installer && wait_ready
-    at $SPREAD_BTN; type_path "$install_win\\blocker"
-    at $INSTALL_BTN
+    click_control "push button" 自定义安装; type_path "$install_win\\blocker"
+    click_control "push button" 立即安装
     check "dir-error: the message with the system's error code" box_shows dir-error-1-message "$dir_error" 0
     answer ok-alone
     check "dir-error: the window stays on the first page" main_window_shown
