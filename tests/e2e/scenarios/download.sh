@@ -22,7 +22,8 @@ scenario_cancel_download() {
     click_control "push button" 立即安装
     wait_for 100 logged 'zip_packge/lanqi_drip.zip'; sleep 2
     picture cancel-download-1-progress
-    check "cancel-download: a screen reader reads the progress bar's value" reads_pattern '\| progress bar \|.*\| [0-9]+% \|'
+    check "cancel-download: a screen reader reads the progress bar by name, with its value" \
+        reads_pattern '\| progress bar \|[^|]*\| 正在下载并安装 请稍后\.\.\. \| [0-9]+% \|'
     xdotool key alt+F4
     check "cancel-download: Alt+F4 asks" box_shows cancel-download-2-question "$abandon_question" 1
     answer cancel

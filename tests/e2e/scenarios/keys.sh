@@ -6,7 +6,7 @@ prepare_packages() { make_box_references "确认放弃安装吗？" 1; }
 # A screen reader's default action on the entry with that name.
 showing() { [ "$(licence_view)" = "$1" ]; }
 not_showing() { [ "$(licence_view)" != "$1" ]; }
-reader_presses() { "$wine_run" "$LANQI_BINARY_DIR/tests/support/accessible-dump.exe" '澜启股票安装程序' --do "$1" >/dev/null 2>&1; }
+reader_presses() { timeout 30 "$wine_run" "$LANQI_BINARY_DIR/tests/support/accessible-dump.exe" '澜启股票安装程序' --do "$1" >/dev/null 2>&1 8>&-; }
 # A fingerprint of what the licence text shows (its box on the licence page).
 licence_view() {
     local g; g=$(geometry "$(main_window)"); [ -n "$g" ] || return 1

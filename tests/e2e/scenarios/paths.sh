@@ -4,9 +4,35 @@
 dir_error="无法创建目标目录，权限不足！（错误代码：183）"
 
 prepare_packages() {
-    make_package no-room --filler-mib 1 --app-size 99999999 || return 1
+    make_package no-room --filler-mib 1 --app-size 4294967295 || return 1  # the largest
     make_slow_package
     make_box_references "确认放弃安装吗？" 1 "$dir_error" 0
+}
+
+no_space="可用空间不足，请更换盘符！"
+# The screen rectangle "x y w h" of the first text read whose name starts so.
+text_rect() {
+    local text; text=$(reading)
+    awk -F ' [|] ' -v start="$1" 'index($4, start) == 1 && split($NF, r, /[ ,x]/) == 4 { print r[1], r[2], r[3], r[4]; exit }' <<<"$text"
+}
+read_inside_window() {  # text
+    local rect g; rect=$(text_rect "$1"); g=$(geometry "$(main_window)")
+    [ -n "$rect" ] && [ -n "$g" ] || { echo "   no text \"$1\" read, or no window"; return 1; }
+    set -- $rect $g
+    [ "$1" -ge "$5" ] && [ $(($1 + $3)) -le $(($5 + $7)) ] && [ "$3" -gt 0 ] ||
+        { echo "   the text lies at $1+$3, the window at $5+$7"; return 1; }
+}
+visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
+# Whether hovering the text brings up a window of its own (the tool tip).
+hover_shows_tip() {  # start of the text
+    local rect before after; rect=$(text_rect "$1"); [ -n "$rect" ] || return 1
+    set -- $rect
+    xdotool mousemove 0 0; sleep 0.5
+    before=$(visible_windows)
+    xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)); sleep 0.2
+    xdotool mousemove $(($1 + $3 / 2 + 1)) $(($2 + $4 / 2)); sleep 1.5
+    after=$(visible_windows)
+    [ -n "$(comm -13 <(echo "$before") <(echo "$after"))" ]
 }
 
 scenario_no_room() {
@@ -16,6 +42,10 @@ scenario_no_room() {
     picture no-room-1-first-page
     check "no-room: the space line shows the red error" wait_for 30 space_error_shown
     check "no-room: the install button is disabled" wait_for 30 install_button_disabled
+    check "no-room: the red error ends inside the window beside the longest size" read_inside_window "$no_space"
+    check "no-room: the error, whole, shows no tool tip" not hover_shows_tip "$no_space"
+    check "no-room: the space line, cut, shows its whole text in a tool tip" hover_shows_tip "所需空间："
+    picture no-room-2-tool-tip
     click_control "push button" 立即安装; sleep 1
     check "no-room: the install button does nothing" [ "$(new_requests | grep -c zip_packge)" = 0 ]
     close_installer
@@ -39,8 +69,12 @@ scenario_typed_paths() {
         check "typed-paths: $typed is refused with the red error" wait_for 30 space_error_shown
         check "typed-paths: $typed disables the install button" wait_for 30 install_button_disabled
     done
+    # As long as the edit takes: its text ends in an ellipsis, whole in a tool tip.
+    type_path "c:/lanqi-e2e/$(printf 'x%.0s' $(seq 242))"
+    picture typed-paths-4-longest
+    check "typed-paths: the longest path shows whole in a tool tip" hover_shows_tip 'c:/lanqi-e2e/xxx'
     type_path 'c:/lanqi-e2e/typed'
-    picture typed-paths-4-valid
+    picture typed-paths-5-valid
     check "typed-paths: a valid path clears the error" wait_for 30 space_line_fine
     check "typed-paths: a valid path enables the install button" wait_for 30 install_button_enabled
     click_control "push button" 立即安装
