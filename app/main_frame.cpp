@@ -47,6 +47,15 @@ BOOL CALLBACK PostClose(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
+// Only this thread's message boxes: the main window stays.
+BOOL CALLBACK PostCloseToBox(HWND hwnd, LPARAM) {
+  wchar_t name[64] = {};
+  if (::GetClassNameW(hwnd, name, ARRAYSIZE(name)) > 0 && lstrcmpW(name, kMsgBoxClassName) == 0) {
+    ::PostMessageW(hwnd, WM_CLOSE, 1, 0);
+  }
+  return TRUE;
+}
+
 template <typename T>
 T* As(kit::Control* control) {
   return dynamic_cast<T*>(control);
@@ -259,16 +268,7 @@ int CMainFrame::RequestClose() {
 }
 
 void CMainFrame::CloseOwnBoxes() {
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND window, LPARAM) -> BOOL {
-        wchar_t name[64] = {};
-        if (::GetClassNameW(window, name, ARRAYSIZE(name)) > 0 && lstrcmpW(name, kMsgBoxClassName) == 0) {
-          ::PostMessageW(window, WM_CLOSE, 1, 0);
-        }
-        return TRUE;
-      },
-      0);
+  ::EnumThreadWindows(::GetCurrentThreadId(), PostCloseToBox, 0);
 }
 
 void CMainFrame::CloseWorkerBoxes() {
