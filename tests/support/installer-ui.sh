@@ -54,12 +54,14 @@ control_centre() {  # role name [title]
             print r[1] + int(r[3] / 2), r[2] + int(r[4] / 2); found = 1; exit }
         END { exit !found }' <<<"$text"
 }
-# Where the control is, waiting up to three seconds for it to be read: "X Y",
-# or a message with what is read instead, and failure.
+# Where the control is, waiting up to ten seconds for it to be read (a page
+# that is changing, a loaded machine): "X Y", or a message with what is read
+# instead, and failure.
 control_point() {  # role name [title]
-    local point title="${3:-澜启股票安装程序}"
-    for _ in $(seq 10); do
+    local point title="${3:-澜启股票安装程序}" until=$((SECONDS + 10))
+    while :; do
         point=$(control_centre "$@") && { echo "$point"; return 0; }
+        [ "$SECONDS" -lt "$until" ] || break
         sleep 0.3
     done
     {
