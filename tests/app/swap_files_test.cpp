@@ -1,0 +1,85 @@
+// The swap on real files: an upgrade in place, and an old file held open by
+// another handle without delete sharing, which stops the swap and puts every
+// file back.
+#include "app/swap_files_win.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sys/handles.h"
+#include "tests/support/win_temp_dir.h"
+
+namespace app {
+namespace {
+
+using testing_support::ReadWholeFile;
+using testing_support::WinTempDir;
+using testing_support::WriteWholeFile;
+
+std::string Read(const std::wstring& path) {
+  std::string bytes;
+  return ReadWholeFile(path, bytes) ? bytes : "(missing)";
+}
+
+class SwapFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    places_ = SwapPlacesFor(dir_.path());
+    WindowsSwapFiles files;
+    ASSERT_TRUE(files.MakeFolders(places_.installDir + L"\\bin"));
+    ASSERT_TRUE(files.MakeFolders(places_.stageDir + L"\\bin"));
+    ASSERT_TRUE(files.MakeFolders(places_.stageDir + L"\\data\\new"));
+    ASSERT_TRUE(WriteWholeFile(Live(L"bin\\lanqi.exe"), "old exe"));
+    ASSERT_TRUE(WriteWholeFile(Live(L"bin\\core.dll"), "old dll"));
+    ASSERT_TRUE(WriteWholeFile(Live(L"bin\\gone.dll"), "old gone"));
+    ASSERT_TRUE(WriteWholeFile(Staged(L"bin\\lanqi.exe"), "new exe"));
+    ASSERT_TRUE(WriteWholeFile(Staged(L"bin\\core.dll"), "new dll"));
+    ASSERT_TRUE(WriteWholeFile(Staged(L"data\\new\\a.dat"), "new a"));
+  }
+  std::wstring Live(const std::wstring& relative) const { return places_.installDir + L"\\" + relative; }
+  std::wstring Staged(const std::wstring& relative) const { return places_.stageDir + L"\\" + relative; }
+
+  WinTempDir dir_;
+  SwapPlaces places_;
+  const std::vector<std::wstring> package_ = {L"bin\\lanqi.exe", L"bin\\core.dll", L"data\\new\\a.dat"};
+};
+
+TEST_F(SwapFilesTest, AnUpgradeMovesTheNewFilesInAndTheOldOnesAside) {
+  WindowsSwapFiles files;
+  const SwapOutcome out = SwapIntoPlace(files, places_, package_);
+  ASSERT_TRUE(out.swapped) << "failed at " << testing::PrintToString(out.failedAt);
+  EXPECT_EQ(Read(Live(L"bin\\lanqi.exe")), "new exe");
+  EXPECT_EQ(Read(Live(L"bin\\core.dll")), "new dll");
+  EXPECT_EQ(Read(Live(L"data\\new\\a.dat")), "new a");
+  EXPECT_EQ(Read(Live(L"bin\\gone.dll")), "old gone");  // not in the package: left alone
+  EXPECT_EQ(Read(places_.backupDir + L"\\bin\\core.dll"), "old dll");
+}
+
+TEST_F(SwapFilesTest, AnOldFileHeldOpenPutsEverythingBack) {
+  // As a running program or a scanner holds a file: no delete sharing.
+  const sys::UniqueHandle held(::CreateFileW(Live(L"bin\\core.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
+  WindowsSwapFiles files;
+  const SwapOutcome out = SwapIntoPlace(files, places_, package_);
+  EXPECT_FALSE(out.swapped);
+  EXPECT_EQ(out.failedAt, Live(L"bin\\core.dll"));
+  EXPECT_TRUE(out.notRestored.empty());
+  EXPECT_EQ(Read(Live(L"bin\\lanqi.exe")), "old exe");
+  EXPECT_EQ(Read(Live(L"bin\\core.dll")), "old dll");
+  EXPECT_EQ(Read(Live(L"bin\\gone.dll")), "old gone");
+  EXPECT_EQ(Read(Staged(L"bin\\lanqi.exe")), "new exe");  // back on the stage
+}
+
+TEST_F(SwapFilesTest, MovesNeverReplaceAFile) {
+  WindowsSwapFiles files;
+  EXPECT_FALSE(files.Move(Staged(L"bin\\core.dll"), Live(L"bin\\core.dll")));
+  EXPECT_EQ(Read(Live(L"bin\\core.dll")), "old dll");
+  EXPECT_FALSE(files.MakeFolders(Live(L"bin\\core.dll")));  // a file where a folder should be
+}
+
+}  // namespace
+}  // namespace app
