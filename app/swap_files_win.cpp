@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <utility>
+
+#include "sys/handles.h"
+
 namespace app {
 
 bool WindowsSwapFiles::Exists(const std::wstring& path) {
@@ -11,16 +16,56 @@ bool WindowsSwapFiles::Exists(const std::wstring& path) {
 bool WindowsSwapFiles::Move(const std::wstring& from, const std::wstring& to) {
   // Neither MOVEFILE_REPLACE_EXISTING nor MOVEFILE_COPY_ALLOWED: a file in
   // the way or another volume is a failure, never a half-done copy.
-  return ::MoveFileExW(from.c_str(), to.c_str(), 0) != FALSE;
+  return ::MoveFileExW(from.c_str(), to.c_str(), 0) != FALSE || Failed();
+}
+
+bool WindowsSwapFiles::Failed() {
+  if (firstError == 0) firstError = ::GetLastError() != 0 ? ::GetLastError() : ERROR_GEN_FAILURE;
+  return false;
 }
 
 bool WindowsSwapFiles::MakeFolders(const std::wstring& path) {
   if (path.empty()) return true;
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return true;
+    ::SetLastError(ERROR_ALREADY_EXISTS);  // a file where the folder goes
+    return Failed();
+  }
   const std::size_t slash = path.find_last_of(L'\\');
   if (slash != std::wstring::npos && slash > 2 && !MakeFolders(path.substr(0, slash))) return false;
-  return ::CreateDirectoryW(path.c_str(), nullptr) != FALSE || ::GetLastError() == ERROR_ALREADY_EXISTS;
+  return ::CreateDirectoryW(path.c_str(), nullptr) != FALSE || ::GetLastError() == ERROR_ALREADY_EXISTS || Failed();
+}
+
+namespace {
+
+void ListInto(const std::wstring& folder, const std::wstring& relative, std::vector<std::wstring>& files) {
+  WIN32_FIND_DATAW entry;
+  const std::wstring pattern = folder + L"\\*";
+  sys::UniqueFindHandle find(::FindFirstFileW(pattern.c_str(), &entry));
+  if (!find) return;
+  std::vector<std::pair<std::wstring, bool>> found;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) continue;
+    if (relative.empty() && (name == kStageFolder || name == kBackupFolder)) continue;
+    found.emplace_back(name, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+  } while (::FindNextFileW(find.get(), &entry));
+  std::sort(found.begin(), found.end());
+  for (const auto& [name, isFolder] : found) {
+    const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
+    if (isFolder) ListInto(folder + L"\\" + name, path, files);
+    else files.push_back(path);
+  }
+}
+
+}  // namespace
+
+std::vector<std::wstring> ListStagedFiles(const std::wstring& stageDir) {
+  std::vector<std::wstring> files;
+  ListInto(stageDir, L"", files);
+  return files;
 }
 
 }  // namespace app

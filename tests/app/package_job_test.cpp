@@ -12,9 +12,11 @@
 #include "app/installer_texts.h"
 #include "app/package_job.h"
 #include "app/profile_file.h"
+#include "app/swap_files_win.h"
 #include "tests/app/job_fixture.h"
 #include "tests/support/fixture_client.h"
 #include "tests/support/log_tail.h"
+#include "sys/handles.h"
 
 namespace app_test {
 namespace {
@@ -32,6 +34,11 @@ using testing_support::WriteWholeFile;
 const auto* const kLog = ::testing::AddGlobalTestEnvironment(new testing_support::PrivateLogEnvironment(L"pkgjob"));
 
 constexpr std::int32_t kUnset = -1;
+
+bool MakeFolders(const std::wstring& path) {
+  app::WindowsSwapFiles files;
+  return files.MakeFolders(path);
+}
 
 class PackageJobTest : public JobTest {
  protected:
@@ -261,6 +268,81 @@ TEST_F(PackageJobTest, ExtractionFailuresTakeTheFailurePath) {
     bool logged = false;
     for (const std::string& line : log.Lines()) logged = logged || line.rfind(c.logLine, 0) == 0;
     EXPECT_TRUE(logged) << c.logLine;
+  }
+}
+
+// Over a previous installation: only a whole package replaces its files; a
+// failure at any point leaves them byte for byte, and neither the stage nor
+// the backup stays behind.
+TEST_F(PackageJobTest, AnUpgradeReplacesThePreviousClientWholeOrNotAtAll) {
+  std::string newClient;
+  ASSERT_TRUE(ReadWholeFile(FixturePath(L"lanqi_client_title.exe"), newClient));
+  struct Case {
+    const char* what;
+    const wchar_t* package;
+    bool holdOldFile;  // script.bat open without delete sharing, as a scanner holds it
+    bool leftover;       // a stage and backup left by a run that died
+    bool installed;
+    const char* logLine;
+  };
+  const Case cases[] = {
+      {"a whole package", L"full.zip", false, false, true, nullptr},
+      {"a stage left by a dead run is cleared first", L"full.zip", false, true, true, nullptr},
+      {"an archive cut in half", L"truncated.zip", false, false, false, "UnZipSomeFileEX fail, errCode="},
+      {"an old file held open", L"full.zip", true, false, false, "UnZipSomeFileEX fail, errCode=32"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_ = RecordingHost();
+    packageOk_ = 0;
+    (void)events_.TakeAll();
+    ASSERT_TRUE(MakeFolders(Install(L"bin")));
+    ASSERT_TRUE(WriteWholeFile(Install(L"bin\\lanqi.exe"), "old client"));
+    ASSERT_TRUE(WriteWholeFile(Install(L"script.bat"), "old script"));
+    ASSERT_TRUE(WriteWholeFile(Install(L"user.dat"), "not in the package"));
+    if (c.leftover) {
+      ASSERT_TRUE(MakeFolders(Install(L"~lanqi_setup_stage\\bin")));
+      ASSERT_TRUE(WriteWholeFile(Install(L"~lanqi_setup_stage\\bin\\lanqi.exe"), "half"));
+      ASSERT_TRUE(MakeFolders(Install(L"~lanqi_setup_backup")));
+      ASSERT_TRUE(WriteWholeFile(Install(L"~lanqi_setup_backup\\script.bat"), "older"));
+    }
+    sys::UniqueHandle held;
+    if (c.holdOldFile) {
+      held.reset(::CreateFileW(Install(L"script.bat").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               0, nullptr));
+      ASSERT_TRUE(held);
+    }
+    LogTail log;
+    DownloadedUpdateCfg("[Version]\r\nzip_packge=pkg.zip\r\n");
+    Serve(L"LANQI/zip_packge/pkg.zip", Package(c.package));
+
+    EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
+    held.reset();
+
+    EXPECT_EQ(packageOk_, c.installed ? 1 : 0);
+    std::string client, script, user;
+    ASSERT_TRUE(ReadWholeFile(Install(L"bin\\lanqi.exe"), client));
+    ASSERT_TRUE(ReadWholeFile(Install(L"script.bat"), script));
+    ASSERT_TRUE(ReadWholeFile(Install(L"user.dat"), user));
+    EXPECT_TRUE(c.installed ? client == newClient : client == "old client");
+    EXPECT_EQ(script == "old script", !c.installed);
+    EXPECT_EQ(user, "not in the package");
+    EXPECT_FALSE(PathExists(Install(L"~lanqi_setup_stage")));
+    EXPECT_FALSE(PathExists(Install(L"~lanqi_setup_backup")));
+    EXPECT_FALSE(PathExists(Install(L"md5.txt")));
+    if (c.installed) {
+      EXPECT_THAT(host_.questions, IsEmpty());
+      continue;
+    }
+    EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextExtractionFailed, 0}));
+    EXPECT_EQ(events_.TakeAll().size(), 1u);
+    const auto lines = log.Lines();
+    bool logged = false;
+    for (const std::string& line : lines) logged = logged || line.rfind(c.logLine, 0) == 0;
+    EXPECT_TRUE(logged) << c.logLine;
+    if (c.holdOldFile) {
+      EXPECT_THAT(lines, Contains(Gbk(L"[CMainFrame::Thread_Download_Whole_Packge] the previous files were restored")));
+    }
   }
 }
 
