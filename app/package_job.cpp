@@ -46,7 +46,7 @@ std::wstring FindPackageName(const PackageJob& job) {
 // are put back and the error of that move returned (0 when all went in).
 // keepBackup: the backup holds old files that could not go back.
 std::uint32_t SwapStage(const SwapPlaces& places, bool& keepBackup) {
-  WindowsSwapFiles files;
+  WindowsSwapFiles files(places.installDir);
   const SwapOutcome swap = SwapIntoPlace(files, places, ListStagedFiles(places.stageDir));
   keepBackup = !swap.notRestored.empty();
   if (swap.swapped) return 0;

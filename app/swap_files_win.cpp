@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "sys/handles.h"
+#include "sys/pinned_path.h"
 
 namespace app {
 
@@ -14,9 +15,28 @@ bool WindowsSwapFiles::Exists(const std::wstring& path) {
 }
 
 bool WindowsSwapFiles::Move(const std::wstring& from, const std::wstring& to) {
+  const sys::PinnedPath source(installDir_, from, false);
+  const sys::PinnedPath target(installDir_, to, false);
+  if (!source.held()) return Refused(source.verdict());
+  if (!target.held()) return Refused(target.verdict());
+  // The moved entry itself: a plain file, not a link to one.
+  {
+    const sys::UniqueHandle entry = sys::OpenNoFollow(from, FILE_READ_ATTRIBUTES, sys::kShareAll);
+    std::uint32_t attributes = 0;
+    std::uint32_t links = 0;
+    if (!entry || !sys::QueryEntry(entry.get(), attributes, links)) return Failed();
+    if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+      return Refused(sys::PinVerdict::kReparsePoint);
+    }
+  }
   // Neither MOVEFILE_REPLACE_EXISTING nor MOVEFILE_COPY_ALLOWED: a file in
   // the way or another volume is a failure, never a half-done copy.
   return ::MoveFileExW(from.c_str(), to.c_str(), 0) != FALSE || Failed();
+}
+
+bool WindowsSwapFiles::Refused(sys::PinVerdict verdict) {
+  ::SetLastError(sys::ErrorForVerdict(verdict));
+  return Failed();
 }
 
 bool WindowsSwapFiles::Failed() {
@@ -25,16 +45,9 @@ bool WindowsSwapFiles::Failed() {
 }
 
 bool WindowsSwapFiles::MakeFolders(const std::wstring& path) {
-  if (path.empty()) return true;
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return true;
-    ::SetLastError(ERROR_ALREADY_EXISTS);  // a file where the folder goes
-    return Failed();
-  }
-  const std::size_t slash = path.find_last_of(L'\\');
-  if (slash != std::wstring::npos && slash > 2 && !MakeFolders(path.substr(0, slash))) return false;
-  return ::CreateDirectoryW(path.c_str(), nullptr) != FALSE || ::GetLastError() == ERROR_ALREADY_EXISTS || Failed();
+  // Made and checked folder by folder below the install directory.
+  const sys::PinnedPath folders(installDir_, path + L"\\entry", true);
+  return folders.held() || Refused(folders.verdict());
 }
 
 namespace {

@@ -4,17 +4,21 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/staged_swap.h"
+#include "sys/pinned_path_rule.h"
 
 namespace app {
 
-// The stage and the backup lie inside the install directory, which the
-// installer has given an access list only administrators can change, so no
-// link can be planted on the way after the check.
+// Every folder from the install directory down to a moved file is opened
+// without following a link and held while the file moves (sys/pinned_path.h):
+// an installation folder the person made earlier may hold a junction planted
+// before it was protected, and an elevated move must never go through one.
 class WindowsSwapFiles final : public SwapFiles {
  public:
+  explicit WindowsSwapFiles(std::wstring installDir) : installDir_(std::move(installDir)) {}
   bool Exists(const std::wstring& path) override;
   bool Move(const std::wstring& from, const std::wstring& to) override;
   bool MakeFolders(const std::wstring& path) override;
@@ -25,6 +29,9 @@ class WindowsSwapFiles final : public SwapFiles {
 
  private:
   bool Failed();
+  bool Refused(sys::PinVerdict verdict);
+
+  std::wstring installDir_;
 };
 
 // Every file below stageDir, relative to it ("bin\lanqi.exe"), in a stable

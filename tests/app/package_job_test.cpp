@@ -1,6 +1,7 @@
 // The package thread's work against the local download server: a whole
 // package, the ways it fails, and a stop during the download.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include "app/installer_texts.h"
 #include "app/package_job.h"
 #include "app/profile_file.h"
-#include "app/swap_files_win.h"
 #include "tests/app/job_fixture.h"
 #include "tests/support/fixture_client.h"
 #include "tests/support/log_tail.h"
@@ -36,8 +36,8 @@ const auto* const kLog = ::testing::AddGlobalTestEnvironment(new testing_support
 constexpr std::int32_t kUnset = -1;
 
 bool MakeFolders(const std::wstring& path) {
-  app::WindowsSwapFiles files;
-  return files.MakeFolders(path);
+  const int made = ::SHCreateDirectoryExW(nullptr, path.c_str(), nullptr);
+  return made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS;
 }
 
 class PackageJobTest : public JobTest {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sys/handles.h"
+#include "tests/support/junction.h"
 #include "tests/support/win_temp_dir.h"
 
 namespace app {
@@ -28,7 +29,7 @@ class SwapFilesTest : public testing::Test {
  protected:
   void SetUp() override {
     places_ = SwapPlacesFor(dir_.path());
-    WindowsSwapFiles files;
+    WindowsSwapFiles files(dir_.path());
     ASSERT_TRUE(files.MakeFolders(places_.installDir + L"\\bin"));
     ASSERT_TRUE(files.MakeFolders(places_.stageDir + L"\\bin"));
     ASSERT_TRUE(files.MakeFolders(places_.stageDir + L"\\data\\new"));
@@ -48,7 +49,7 @@ class SwapFilesTest : public testing::Test {
 };
 
 TEST_F(SwapFilesTest, AnUpgradeMovesTheNewFilesInAndTheOldOnesAside) {
-  WindowsSwapFiles files;
+  WindowsSwapFiles files(dir_.path());
   const SwapOutcome out = SwapIntoPlace(files, places_, package_);
   ASSERT_TRUE(out.swapped) << "failed at " << testing::PrintToString(out.failedAt);
   EXPECT_EQ(Read(Live(L"bin\\lanqi.exe")), "new exe");
@@ -63,7 +64,7 @@ TEST_F(SwapFilesTest, AnOldFileHeldOpenPutsEverythingBack) {
   const sys::UniqueHandle held(::CreateFileW(Live(L"bin\\core.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                              OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(held);
-  WindowsSwapFiles files;
+  WindowsSwapFiles files(dir_.path());
   const SwapOutcome out = SwapIntoPlace(files, places_, package_);
   EXPECT_FALSE(out.swapped);
   EXPECT_EQ(out.failedAt, Live(L"bin\\core.dll"));
@@ -74,8 +75,22 @@ TEST_F(SwapFilesTest, AnOldFileHeldOpenPutsEverythingBack) {
   EXPECT_EQ(Read(Staged(L"bin\\lanqi.exe")), "new exe");  // back on the stage
 }
 
+TEST_F(SwapFilesTest, AJunctionPlantedInTheInstallationIsNeverFollowed) {
+  // A folder the package fills, planted as a junction before the folder was
+  // protected: the elevated swap must not write where it leads.
+  const std::wstring elsewhere = dir_.Child(L"elsewhere");
+  ASSERT_TRUE(::CreateDirectoryW(elsewhere.c_str(), nullptr));
+  if (!testing_support::MakeJunction(Live(L"data"), elsewhere)) GTEST_SKIP() << "this system cannot make junctions";
+  WindowsSwapFiles files(dir_.path());
+  const SwapOutcome out = SwapIntoPlace(files, places_, package_);
+  EXPECT_FALSE(out.swapped);
+  EXPECT_EQ(out.failedAt, Live(L"data\\new\\a.dat"));
+  EXPECT_FALSE(testing_support::PathExists(elsewhere + L"\\new"));
+  EXPECT_EQ(Read(Live(L"bin\\core.dll")), "old dll");  // put back
+}
+
 TEST_F(SwapFilesTest, MovesNeverReplaceAFile) {
-  WindowsSwapFiles files;
+  WindowsSwapFiles files(dir_.path());
   EXPECT_FALSE(files.Move(Staged(L"bin\\core.dll"), Live(L"bin\\core.dll")));
   EXPECT_EQ(Read(Live(L"bin\\core.dll")), "old dll");
   EXPECT_FALSE(files.MakeFolders(Live(L"bin\\core.dll")));  // a file where a folder should be
