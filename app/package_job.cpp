@@ -64,8 +64,8 @@ std::uint32_t SwapStage(const SwapPlaces& places, bool& keepBackup) {
 // The stage and backup of this run, or of one that died: gone, unless the
 // backup still holds old files a roll-back could not put back.
 void RemoveStage(const SwapPlaces& places, bool keepBackup) {
-  if (PathExistsOnDisk(places.stageDir)) DeleteDirectoryTree(places.stageDir);
-  if (!keepBackup && PathExistsOnDisk(places.backupDir)) DeleteDirectoryTree(places.backupDir);
+  DeleteDirectoryTree(places.stageDir);  // false when there is none: nothing to do
+  if (!keepBackup) DeleteDirectoryTree(places.backupDir);
 }
 
 // Extraction and its checks; true when the client is in place. The package

@@ -1,7 +1,6 @@
 // The package thread's work against the local download server: a whole
 // package, the ways it fails, and a stop during the download.
 #include <windows.h>
-#include <shlobj.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include "tests/support/fixture_client.h"
 #include "tests/support/log_tail.h"
 #include "sys/handles.h"
+#include "sys/user_dirs.h"
 
 namespace app_test {
 namespace {
@@ -35,10 +35,6 @@ const auto* const kLog = ::testing::AddGlobalTestEnvironment(new testing_support
 
 constexpr std::int32_t kUnset = -1;
 
-bool MakeFolders(const std::wstring& path) {
-  const int made = ::SHCreateDirectoryExW(nullptr, path.c_str(), nullptr);
-  return made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS;
-}
 
 class PackageJobTest : public JobTest {
  protected:
@@ -296,14 +292,14 @@ TEST_F(PackageJobTest, AnUpgradeReplacesThePreviousClientWholeOrNotAtAll) {
     host_ = RecordingHost();
     packageOk_ = 0;
     (void)events_.TakeAll();
-    ASSERT_TRUE(MakeFolders(Install(L"bin")));
+    ASSERT_NE(EnsureDirectoryExists(Install(L"bin\\")), 0);
     ASSERT_TRUE(WriteWholeFile(Install(L"bin\\lanqi.exe"), "old client"));
     ASSERT_TRUE(WriteWholeFile(Install(L"script.bat"), "old script"));
     ASSERT_TRUE(WriteWholeFile(Install(L"user.dat"), "not in the package"));
     if (c.leftover) {
-      ASSERT_TRUE(MakeFolders(Install(L"~lanqi_setup_stage\\bin")));
+      ASSERT_NE(EnsureDirectoryExists(Install(L"~lanqi_setup_stage\\bin\\")), 0);
       ASSERT_TRUE(WriteWholeFile(Install(L"~lanqi_setup_stage\\bin\\lanqi.exe"), "half"));
-      ASSERT_TRUE(MakeFolders(Install(L"~lanqi_setup_backup")));
+      ASSERT_NE(EnsureDirectoryExists(Install(L"~lanqi_setup_backup\\")), 0);
       ASSERT_TRUE(WriteWholeFile(Install(L"~lanqi_setup_backup\\script.bat"), "older"));
     }
     sys::UniqueHandle held;
