@@ -21,6 +21,7 @@
 #include "app/worker_thread.h"
 #include "kit/win/window_impl_base.h"
 #include "net/download_progress.h"
+#include "net/resume_range.h"
 #include "report/install_report.h"
 
 namespace kit {
@@ -153,6 +154,9 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   kit::TabLayout* m_pStepTabLayout = nullptr;
 
   app::ReportEventList m_vecReportEvents;
+  // What a broken package download left to continue; the package thread
+  // alone uses it, one run at a time.
+  net::ResumeState m_packageResume;
   InstallReport m_report;
   InstallPaths m_paths;
   NOTIFYICONDATAW m_nid{};

@@ -71,6 +71,7 @@ void CMainFrame::StartPackageThread() {
   job.packageStart = &m_dwPackageStart;
   job.report = &m_report;
   job.events = &m_vecReportEvents;
+  job.resume = &m_packageResume;
   job.host.ask = [this](const std::wstring& text, int buttons) { return AskFromWorker(text, buttons); };
   job.host.close = [this] { Close(0); };
   m_fProgress = 0;

@@ -6,11 +6,14 @@
 #include "app/install_locations.h"
 #include "app/install_state.h"
 #include "app/installer_texts.h"
+#include "app/package_digest.h"
 #include "app/profile_file.h"
 #include "app/staged_swap.h"
 #include "app/swap_files_win.h"
 #include "app/update_cfg.h"
 #include "net/download_file.h"
+#include "net/resume_range.h"
+#include "net/sha256_file.h"
 #include "net/unzip_package.h"
 #include "sys/fs_helpers.h"
 #include "sys/pinned_path.h"
@@ -31,6 +34,21 @@ constexpr wchar_t kLogTypeNameRefused[] =
     L"[CMainFrame::Thread_Download_Whole_Packge] type.cfg zipname is no plain file name, ignored: ";
 constexpr wchar_t kLogUpdateNameRefused[] =
     L"[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_packge is no plain file name, ignored: ";
+constexpr wchar_t kLogDigestMalformed[] =
+    L"[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_sha256 is no SHA-256 (64 hexadecimal digits), not checked: ";
+constexpr char kLogDigestMismatch[] =
+    "[CMainFrame::Thread_Download_Whole_Packge] the package does not match update.cfg zip_sha256";
+constexpr char kLogDigestUnreadable[] =
+    "[CMainFrame::Thread_Download_Whole_Packge] the package could not be read for its SHA-256, errCode=";
+constexpr char kLogDownloadAgain[] =
+    "[CMainFrame::Thread_Download_Whole_Packge] the package is downloaded once more from the start";
+
+// What a check of the downloaded package found.
+enum class PackageCheck {
+  kGood,
+  kBadDigest,      // its SHA-256 is not the one update.cfg names
+  kBadArchive,     // it did not unpack whole into the stage (error set)
+};
 
 std::wstring FindPackageName(const PackageJob& job) {
   std::wstring typeZipName;
@@ -68,43 +86,120 @@ void RemoveStage(const SwapPlaces& places, bool keepBackup) {
   if (!keepBackup) DeleteDirectoryTree(places.backupDir);
 }
 
-// Extraction and its checks; true when the client is in place. The package
-// is unpacked into a stage and checked there; only a whole, checked package
-// replaces the live files, so a failure leaves the previous client as it
-// was. On failure the code is queued, logged and shown, and the window is
-// closed.
-bool ExtractPackage(const PackageJob& job, const std::wstring& archive) {
-  *job.installState = kStateExtracting;
-  const DWORD start = ::GetTickCount();
-  const SwapPlaces places = SwapPlacesFor(job.installDir);
-  RemoveStage(places, false);
-  bool ok = UnZipSomeFileEX(archive, InstallDirWithSlash(places.stageDir)) != 0;
-  DWORD error = ::GetLastError();
-  // An archive that unpacks without the client is no installation at all.
-  if (ok && !PathExistsOnDisk(ClientExePath(places.stageDir))) {
-    CPublicFunction::WriteLog(kLogClientMissing);
-    ok = false;
-    error = kClientMissingError;
+// The digest update.cfg names, when it names a well-formed one.
+bool WantedDigest(const PackageJob& job, PackageDigest& digest) {
+  const std::wstring& text = job.updateCfg.cfg.zipSha256;
+  switch (ParsePackageDigest(text, digest)) {
+    case DigestSetting::kPresent:
+      return true;
+    case DigestSetting::kMalformed:
+      CPublicFunction::WriteLog(kLogDigestMalformed + text);
+      return false;
+    case DigestSetting::kAbsent:
+      break;
   }
-  bool keepBackup = false;
-  if (ok) {
-    // The digest goes to the update folder, not among the client's files.
-    sys::CopyToUserFile(PackageDigestPath(places.stageDir), UpdateDirFile(job.updateDir, kDigestName));
-    ::DeleteFileW(PackageDigestPath(places.stageDir).c_str());
-    const std::uint32_t swapError = SwapStage(places, keepBackup);
-    if (swapError != 0) {
-      ok = false;
-      error = swapError;
+  return false;
+}
+
+// The archive checked against the digest (when there is one) and unpacked
+// into the stage. The archive is held open, refusing writers, from the
+// digest to the end of the unpacking: what was checked is what is unpacked.
+PackageCheck CheckAndStage(const std::wstring& archive, const PackageDigest* digest, const SwapPlaces& places,
+                           DWORD& error) {
+  sys::UniqueHandle sealed;
+  if (digest) {
+    sealed = sys::OpenNoFollow(archive, GENERIC_READ, FILE_SHARE_READ);
+    net::Sha256 actual = {};
+    if (!sealed || !net::Sha256OfFile(sealed.get(), actual)) {
+      error = ::GetLastError();
+      CPublicFunction::WriteLog(kLogDigestUnreadable + std::to_string(static_cast<std::int32_t>(error)));
+      return PackageCheck::kBadArchive;
+    }
+    if (actual != *digest) {
+      CPublicFunction::WriteLog(kLogDigestMismatch);
+      return PackageCheck::kBadDigest;
     }
   }
+  RemoveStage(places, false);
+  const bool unpacked = UnZipSomeFileEX(archive, InstallDirWithSlash(places.stageDir)) != 0;
+  error = ::GetLastError();
+  if (!unpacked) return PackageCheck::kBadArchive;
+  // An archive that unpacks without the client is no installation at all.
+  if (!PathExistsOnDisk(ClientExePath(places.stageDir))) {
+    CPublicFunction::WriteLog(kLogClientMissing);
+    error = kClientMissingError;
+    return PackageCheck::kBadArchive;
+  }
+  return PackageCheck::kGood;
+}
+
+// Moves the checked stage into place; the error of the move, 0 when all went in.
+DWORD InstallStage(const PackageJob& job, const SwapPlaces& places) {
+  // The digest goes to the update folder, not among the client's files.
+  sys::CopyToUserFile(PackageDigestPath(places.stageDir), UpdateDirFile(job.updateDir, kDigestName));
+  ::DeleteFileW(PackageDigestPath(places.stageDir).c_str());
+  bool keepBackup = false;
+  const DWORD error = SwapStage(places, keepBackup);
   RemoveStage(places, keepBackup);
-  job.report->nUnzipMs = static_cast<std::int32_t>(::GetTickCount() - start);
-  if (ok) return true;
-  CPublicFunction::WriteLog(ExtractionFailureLog(error));
-  job.events->Add(ExtractionFailureEvent(error), true);
+  return error;
+}
+
+// The failure message and report code of a package that is no installation;
+// the window is closed.
+void FailExtraction(const PackageJob& job, const std::string& event) {
+  job.events->Add(event, true);
   job.host.ask(kTextExtractionFailed, 0);
   job.host.close();
-  return false;
+}
+
+// Downloads the package (continuing what an earlier attempt left), checks it
+// and unpacks it into a stage; only a whole, checked package replaces the
+// live files, so a failure leaves the previous client as it was. A package
+// that fails its digest, or one continued from earlier bytes that does not
+// unpack, is downloaded once more from the start before it counts as a
+// failure. True when the client is in place.
+bool DownloadAndInstall(const PackageJob& job, const std::wstring& url, const std::wstring& archive,
+                        net::ResumeState& resume) {
+  PackageDigest digest = {};
+  const bool checkDigest = WantedDigest(job, digest);
+  const SwapPlaces places = SwapPlacesFor(job.installDir);
+  for (bool fromStart = false;; fromStart = true) {
+    *job.installState = kStateDownloading;
+    std::string code;
+    std::wstring message;
+    const int downloaded = DownloadFile(code, message, url, archive, job.keepWorking, job.progress, &resume);
+    job.report->nDownloadMs = static_cast<std::int32_t>(::GetTickCount() - *job.packageStart);
+    if (downloaded == 0) {
+      // The partial archive stays: the next attempt continues it.
+      job.events->Add(code, true);
+      return false;
+    }
+
+    *job.installState = kStateExtracting;
+    const DWORD start = ::GetTickCount();
+    DWORD error = 0;
+    const PackageCheck check = CheckAndStage(archive, checkDigest ? &digest : nullptr, places, error);
+    if (check == PackageCheck::kGood) error = InstallStage(job, places);
+    job.report->nUnzipMs = static_cast<std::int32_t>(::GetTickCount() - start);
+    if (check != PackageCheck::kGood) RemoveStage(places, false);
+
+    const bool again = !fromStart && (check == PackageCheck::kBadDigest ||
+                                      (check == PackageCheck::kBadArchive && resume.appended));
+    ::DeleteFileW(archive.c_str());
+    resume.Forget();
+    if (check == PackageCheck::kGood && error == 0) return true;
+    if (again) {
+      CPublicFunction::WriteLog(kLogDownloadAgain);
+      continue;
+    }
+    if (check == PackageCheck::kBadDigest) {
+      FailExtraction(job, kEventDigestMismatch);
+    } else {
+      CPublicFunction::WriteLog(ExtractionFailureLog(error));
+      FailExtraction(job, ExtractionFailureEvent(error));
+    }
+    return false;
+  }
 }
 
 }  // namespace
@@ -125,19 +220,10 @@ int RunPackageJob(const PackageJob& job) {
 
   *job.installState = kStateDownloading;
   *job.packageStart = ::GetTickCount();
-  const std::wstring archive = PackageArchivePath(job.installDir);
-  std::string code;
-  std::wstring message;
-  const int downloaded =
-      DownloadFile(code, message, PackageUrl(job.serverBase, packageName), archive, job.keepWorking, job.progress);
-  job.report->nDownloadMs = static_cast<std::int32_t>(::GetTickCount() - *job.packageStart);
-
-  if (downloaded != 0) {
-    if (ExtractPackage(job, archive)) *job.packageOk = 1;
-    ::DeleteFileW(archive.c_str());
-  } else {
-    // The partial archive stays; the next attempt overwrites it.
-    job.events->Add(code, true);
+  net::ResumeState fresh;  // a caller that keeps nothing between runs
+  net::ResumeState& resume = job.resume ? *job.resume : fresh;
+  if (DownloadAndInstall(job, PackageUrl(job.serverBase, packageName), PackageArchivePath(job.installDir), resume)) {
+    *job.packageOk = 1;
   }
   CPublicFunction::WriteLog(kLogPackageThreadEnd);
   return kPackageJobDone;

@@ -1,7 +1,8 @@
 // Thread_Download_Whole_Packge's work: write the received update.cfg into the
-// update folder for the client, find the package's name, download the package into the install directory,
-// extract it, check that the client arrived, hand md5.txt on and delete the
-// archive.
+// update folder for the client, find the package's name, download the package
+// into the install directory (continuing an earlier attempt's bytes), check
+// its digest when update.cfg names one, extract it, check that the client
+// arrived, hand md5.txt on and delete the archive.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,10 @@
 #include "app/update_cfg.h"
 #include "app/worker_host.h"
 #include "report/install_report.h"
+
+namespace net {
+struct ResumeState;
+}
 
 namespace app {
 
@@ -34,6 +39,9 @@ struct PackageJob {
   volatile std::uint32_t* packageStart = nullptr;  // m_dwPackageStart
   InstallReport* report = nullptr;                // m_report: the two durations
   ReportEventList* events = nullptr;              // m_vecReportEvents
+  // What the last download left to continue: kept by the window across the
+  // person's retries. May be null (nothing is continued between runs).
+  net::ResumeState* resume = nullptr;
 
   WorkerHost host;
 };

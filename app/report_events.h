@@ -16,6 +16,7 @@ inline constexpr std::size_t kReportEventCap = 200;
 // Codes that leave the program: stable, never renumbered.
 inline constexpr char kEventAbandoned[] = "9100";          // the user gave up the installation
 inline constexpr char kEventExtractionFailed[] = "9003";   // extraction failed without an error code
+inline constexpr char kEventDigestMismatch[] = "9004";     // the package twice failed update.cfg's zip_sha256
 
 class ReportEventList {
  public:

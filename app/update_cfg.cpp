@@ -10,6 +10,7 @@ UpdateCfg ReadUpdateCfg(const ProfileText& cfg) {
   UpdateCfg result;
   result.appSize = cfg.GetUInt(L"Update", L"AppSize", 0);
   result.forceUpdate = cfg.GetUInt(L"Update", L"ForceUpdate", 0);
+  result.zipSha256 = Trim(cfg.GetString(L"Update", L"zip_sha256", L""));
   // Versions past INT32_MAX stay the largest version rather than turning negative.
   constexpr std::uint32_t kMaxVersion = std::numeric_limits<std::int32_t>::max();
   const std::uint32_t version = cfg.GetUInt(L"Version", L"Version", 0);

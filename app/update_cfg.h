@@ -16,6 +16,7 @@ namespace app {
 struct UpdateCfg {
   std::uint32_t appSize = 0;      // [Update] AppSize: megabytes the client needs
   std::uint32_t forceUpdate = 0;  // [Update] ForceUpdate: read, no effect
+  std::wstring zipSha256;         // [Update] zip_sha256: the package's SHA-256, trimmed
   std::int32_t version = 0;       // [Version] Version as a number (0 to INT32_MAX)
   std::wstring oldNames;          // [Version] OldName: former names joined by "|"
   std::wstring newName;           // [Version] NewName: display name

@@ -39,6 +39,10 @@ HRESULT STDMETHODCALLTYPE CBindCallback::OnProgress(ULONG progress, ULONG maximu
     m_bTargetKnown = false;
   }
   if (m_bRefusedRedirect) return E_ABORT;
+  if (m_stallWatch.Stalled(progress, ::GetTickCount())) {
+    m_bStalled = true;
+    return E_ABORT;
+  }
   float fraction = 0;
   if (m_pfProgress && progress != 0 && net::ProgressFraction(progress, maximum, fraction)) {
     net::StoreProgress(m_pfProgress, fraction);

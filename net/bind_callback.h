@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "net/stall_watch.h"
+
 class CBindCallback : public IBindStatusCallback, public IHttpNegotiate {
  public:
   // url: where the download starts.
@@ -26,8 +28,8 @@ class CBindCallback : public IBindStatusCallback, public IHttpNegotiate {
   HRESULT STDMETHODCALLTYPE GetPriority(LONG*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return E_NOTIMPL; }
   // Stores progress / maximum when both are known; E_ABORT once the caller's
-  // flag is 0, which ends the download, and from a redirect that leaves
-  // https on.
+  // flag is 0, which ends the download, from a redirect that leaves https
+  // on, and once the byte count has not moved for net::kStallSeconds.
   HRESULT STDMETHODCALLTYPE OnProgress(ULONG progress, ULONG maximum, ULONG statusCode, LPCWSTR statusText) override;
   HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD*, BINDINFO*) override { return E_NOTIMPL; }
@@ -44,6 +46,8 @@ class CBindCallback : public IBindStatusCallback, public IHttpNegotiate {
   // request of an https download went out to an address not told: whatever
   // arrived after it is no download.
   bool RefusedRedirect() const { return m_bRefusedRedirect; }
+  // True once the download was given up because nothing arrived.
+  bool Stalled() const { return m_bStalled; }
 
  private:
   volatile float* m_pfProgress;
@@ -53,4 +57,6 @@ class CBindCallback : public IBindStatusCallback, public IHttpNegotiate {
   int m_nRequests = 0;          // requests sent so far
   bool m_bTargetKnown = false;  // a redirect told where the next request goes
   bool m_bRefusedRedirect = false;
+  net::StallWatch m_stallWatch;
+  bool m_bStalled = false;
 };

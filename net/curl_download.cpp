@@ -8,23 +8,37 @@
 #include <io.h>
 
 #include "net/curl_init.h"
+#include "net/curl_proxy.h"
+#include "net/detect_proxy.h"
 #include "net/download_progress.h"
 #include "net/memory_sink.h"
+#include "net/resume_range.h"
+#include "net/stall_watch.h"
 #include "net/tls_record_prefetch.h"
 #include "net/transfer_messages.h"
+#include "net/utf8_text.h"
 #include "sys/pinned_path.h"
 #include "sys/public_function.h"
 #include "sys/text_codec.h"
 
 namespace {
 
+constexpr wchar_t kLogRangeRefused[] = L"[DownloadFileByCurl] the server sent another part than asked for: ";
+
 // What the callbacks of one transfer need; lives on the stack of the attempt.
 struct CurlTransfer {
-  CURL* curl;
-  std::FILE* file;             // the body goes here,
-  net::MemorySink* memory;     // or, when file is null, here
-  const volatile int* keepWorking;
-  net::TlsRecordPrefetch* prefetch;
+  CURL* curl = nullptr;
+  std::FILE* file = nullptr;          // the body goes here,
+  net::MemorySink* memory = nullptr;  // or, when file is null, here
+  const volatile int* keepWorking = nullptr;
+  net::TlsRecordPrefetch* prefetch = nullptr;
+  // The file's answer: whether it continues the bytes on disk.
+  net::ResumeState* resume = nullptr;  // never null when file is set
+  net::RangePlan plan;
+  net::AnswerHeaders answer;
+  bool decided = false;
+  std::uint64_t bytesOnDisk = 0;  // when the attempt began
+  std::uint64_t offset = 0;       // bytes on disk before this answer's body
 };
 
 // The OpenSSL connection of the transfer; null over plain HTTP.
@@ -44,9 +58,12 @@ bool DecryptAhead(const CurlTransfer& transfer) {
 
 // The target through the handle it was checked by: never through a link
 // planted in a per-user folder (sys/pinned_path.h). Shared like _wfopen's.
-std::FILE* OpenTarget(const sys::PinnedPath& pin) {
-  sys::UniqueHandle handle = pin.OpenForWriting(FILE_SHARE_READ | FILE_SHARE_WRITE, true);
+// Its bytes stay until the answer tells whether they are continued.
+std::FILE* OpenTarget(const sys::PinnedPath& pin, std::uint64_t& bytesOnDisk) {
+  sys::UniqueHandle handle = pin.OpenForWriting(FILE_SHARE_READ | FILE_SHARE_WRITE, false);
   if (!handle) return nullptr;
+  LARGE_INTEGER size = {};
+  bytesOnDisk = ::GetFileSizeEx(handle.get(), &size) && size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), _O_WRONLY | _O_BINARY);
   if (descriptor == -1) return nullptr;
   static_cast<void>(handle.release());  // the descriptor owns it now
@@ -55,10 +72,44 @@ std::FILE* OpenTarget(const sys::PinnedPath& pin) {
   return file;
 }
 
+size_t TakeHeaderLine(char* data, size_t size, size_t count, void* context) {
+  static_cast<CurlTransfer*>(context)->answer.TakeLine(std::string_view(data, size * count));
+  return size * count;
+}
+
+// At the answer's first body bytes: continue the file after its bytes, or
+// empty it. False for a part that is not the one asked for.
+bool PlaceFileBody(CurlTransfer& transfer) {
+  transfer.decided = true;
+  switch (net::DecideRange(transfer.plan, transfer.answer, *transfer.resume)) {
+    case net::RangeVerdict::kAppend:
+      transfer.offset = transfer.plan.from;
+      transfer.resume->appended = true;
+      return _fseeki64(transfer.file, static_cast<long long>(transfer.offset), SEEK_SET) == 0;
+    case net::RangeVerdict::kStartOver:
+      // Only a file with bytes in it is emptied: a device (the tests' full
+      // disk) cannot be, and needs not.
+      transfer.offset = 0;
+      return transfer.bytesOnDisk == 0 || (std::fflush(transfer.file) == 0 &&
+                                           _chsize_s(_fileno(transfer.file), 0) == 0 &&
+                                           _fseeki64(transfer.file, 0, SEEK_SET) == 0);
+    case net::RangeVerdict::kRefuse:
+      break;
+  }
+  CPublicFunction::WriteLog(kLogRangeRefused + net::WideFromUtf8(transfer.answer.contentRange));
+  return false;
+}
+
 // A short count ends the transfer with CURLE_WRITE_ERROR: a full disk, or a
 // body larger than the memory sink takes.
 size_t WriteToSink(char* data, size_t size, size_t count, void* context) {
-  const auto* transfer = static_cast<CurlTransfer*>(context);
+  auto* transfer = static_cast<CurlTransfer*>(context);
+  if (transfer->file) {
+    // An error page is no part of the file: the bytes on disk stay for the
+    // next attempt.
+    if (transfer->answer.status >= 300) return count;
+    if (!transfer->decided && !PlaceFileBody(*transfer)) return 0;
+  }
   const size_t written = transfer->file ? std::fwrite(data, size, count, transfer->file)
                          : transfer->memory->Append(data, size * count) ? count
                                                                         : 0;
@@ -71,8 +122,9 @@ size_t WriteToSink(char* data, size_t size, size_t count, void* context) {
 // transfer, which is how a cancelled caller stops libcurl.
 int OnTransferProgress(void* context, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
   const auto* transfer = static_cast<const CurlTransfer*>(context);
-  const std::uint64_t total = downloadTotal > 0 ? static_cast<std::uint64_t>(downloadTotal) : 0;
-  const std::uint64_t done = downloaded > 0 ? static_cast<std::uint64_t>(downloaded) : 0;
+  // A continued file counts from its start: the whole package is shown.
+  const std::uint64_t total = downloadTotal > 0 ? transfer->offset + static_cast<std::uint64_t>(downloadTotal) : 0;
+  const std::uint64_t done = transfer->offset + (downloaded > 0 ? static_cast<std::uint64_t>(downloaded) : 0);
   net::StoreDownloadTotal(net::ClampToU32(total));
   float fraction = 0;
   LibCurlCallBack* listener = g_pLibCurlCallBack;
@@ -98,19 +150,57 @@ constexpr std::size_t kFileBufferBytes = 256 * 1024;
 // TLS bytes taken from the socket in one read; a few dozen records.
 constexpr std::size_t kTlsPrefetchBytes = 512 * 1024;
 
-CURLcode Perform(CURL* curl, const std::string& url, CurlTransfer& transfer) {
+// The host part of an http(s) URL, for the proxy exception list.
+std::string HostOf(const std::string& url) {
+  std::size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  std::size_t end = url.find_first_of(":/?#", start);
+  if (end == std::string::npos) end = url.size();
+  const std::size_t at = url.rfind('@', end);
+  if (at != std::string::npos && at >= start) start = at + 1;
+  return url.substr(start, end - start);
+}
+
+// What the user's Internet settings give for url, as libcurl names it; ""
+// goes direct.
+std::string ProxyFor(const std::wstring& url, const std::string& narrowUrl) {
+  int kind = net::kProxyNone;
+  std::string proxy;
+  std::string bypass;
+  if (DetectProxy(url, kind, proxy, bypass) < 0) return {};
+  return net::CurlProxyFor(kind, proxy, bypass, HostOf(narrowUrl));
+}
+
+CURLcode Perform(CURL* curl, const std::wstring& wideUrl, const std::string& url, CurlTransfer& transfer) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
+  // A connection that stops sending without closing gives way to the next
+  // transport, which continues the file.
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(net::kStallSeconds));
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   // Every server of the installer speaks https: nothing, a redirect
   // included, goes on in the clear.
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  // Named here, so that libcurl reads no proxy variable of the environment.
-  curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  // The user's Internet settings name the proxy, as for the other two
+  // transports; named here, so that libcurl reads no proxy variable of the
+  // environment. A proxy asking for credentials fails the attempt.
+  const std::string proxy = ProxyFor(wideUrl, url);
+  curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
   curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  net::UniqueCurlList headers;
+  if (transfer.plan.resume) {
+    // Identity bytes: the range counts the bytes on disk.
+    curl_easy_setopt(curl, CURLOPT_RANGE, transfer.plan.range.c_str() + 6);  // after "bytes="
+    headers.reset(curl_slist_append(nullptr, ("If-Range: " + transfer.plan.ifRange).c_str()));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  } else {
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  }
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, TakeHeaderLine);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToSink);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -120,7 +210,11 @@ CURLcode Perform(CURL* curl, const std::string& url, CurlTransfer& transfer) {
   // ROOT store, the same ones the other two transports use.
   curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
   curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-  return curl_easy_perform(curl);
+  const CURLcode result = curl_easy_perform(curl);
+  if (result == CURLE_OPERATION_TIMEDOUT) {
+    CPublicFunction::WriteLog(net::StalledText(L"DownloadFileByCurl", wideUrl));
+  }
+  return result;
 }
 
 int ReportFailure(std::string& curlCode, std::wstring& curlMessage, int resultCode, long httpStatus,
@@ -134,7 +228,7 @@ int ReportFailure(std::string& curlCode, std::wstring& curlMessage, int resultCo
 }  // namespace
 
 int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
-                       const std::wstring& path, volatile int* bWork) {
+                       const std::wstring& path, volatile int* bWork, net::ResumeState* resume) {
   const std::string narrowUrl = WideToGbk(url.c_str());
   long httpStatus = 0;
   int resultCode = kFileOpenFailed;
@@ -147,12 +241,28 @@ int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const s
   const sys::PinnedPath pin(path, true);
   const bool directoriesMade = pin.held();
   bool succeeded = false;
+  net::ResumeState fresh;  // a caller that keeps nothing between attempts
+  if (resume == nullptr) resume = &fresh;
   {
-    net::UniqueStdioFile file(OpenTarget(pin));
+    std::uint64_t bytesOnDisk = 0;
+    net::UniqueStdioFile file(OpenTarget(pin, bytesOnDisk));
     if (file) {
       std::setvbuf(file.get(), nullptr, _IOFBF, kFileBufferBytes);
-      CurlTransfer transfer{curl.get(), file.get(), nullptr, bWork, &prefetch};
-      resultCode = Perform(curl.get(), narrowUrl, transfer);
+      CurlTransfer transfer;
+      transfer.curl = curl.get();
+      transfer.file = file.get();
+      transfer.keepWorking = bWork;
+      transfer.prefetch = &prefetch;
+      transfer.resume = resume;
+      transfer.bytesOnDisk = bytesOnDisk;
+      transfer.plan = net::PlanRange(*resume, bytesOnDisk);
+      resultCode = Perform(curl.get(), url, narrowUrl, transfer);
+      // An answer without body bytes decides too: an empty whole body
+      // empties the file.
+      if (resultCode == CURLE_OK && !transfer.decided && transfer.answer.status < 300 && bytesOnDisk > 0) {
+        resultCode = PlaceFileBody(transfer) ? CURLE_OK : CURLE_WRITE_ERROR;
+      }
+      if (transfer.answer.status == 416) resume->Forget();
       // The last buffered bytes reach the file here; losing them is a failure.
       const bool flushed = std::fflush(file.get()) == 0;
       if (resultCode == CURLE_OK) resultCode = curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &httpStatus);
@@ -175,8 +285,12 @@ int DownloadToMemoryByCurl(std::string& curlCode, std::wstring& curlMessage, con
   net::InitCurlOnce();
   net::UniqueCurl curl(curl_easy_init());
   if (!curl) return 0;
-  CurlTransfer transfer{curl.get(), nullptr, &sink, bWork, &prefetch};
-  int resultCode = Perform(curl.get(), narrowUrl, transfer);
+  CurlTransfer transfer;
+  transfer.curl = curl.get();
+  transfer.memory = &sink;
+  transfer.keepWorking = bWork;
+  transfer.prefetch = &prefetch;
+  int resultCode = Perform(curl.get(), url, narrowUrl, transfer);
   if (resultCode == CURLE_OK) resultCode = curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &httpStatus);
   curl.reset();
   if (resultCode == CURLE_OK && httpStatus < 400) return 1;

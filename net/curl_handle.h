@@ -1,4 +1,4 @@
-// Owners of a libcurl easy handle and of a C runtime file.
+// Owners of a libcurl easy handle, a libcurl header list and a C runtime file.
 #pragma once
 
 #include <curl/curl.h>
@@ -24,5 +24,13 @@ struct StdioFileTraits {
   static void Close(Type h) { std::fclose(h); }
 };
 using UniqueStdioFile = sys::UniqueResource<StdioFileTraits>;
+
+struct CurlListTraits {
+  using Type = curl_slist*;
+  static Type None() { return nullptr; }
+  static bool IsValid(Type h) { return h != nullptr; }
+  static void Close(Type h) { ::curl_slist_free_all(h); }
+};
+using UniqueCurlList = sys::UniqueResource<CurlListTraits>;
 
 }  // namespace net

@@ -7,6 +7,7 @@
 #include "net/curl_download.h"
 #include "net/memory_sink.h"
 #include "net/parent_directory.h"
+#include "net/resume_range.h"
 #include "net/transfer_messages.h"
 #include "net/winhttp_download.h"
 #include "sys/handles.h"
@@ -47,13 +48,18 @@ int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, vol
   if (result == S_OK && callback.HttpStatus() >= 400) result = INET_E_DOWNLOAD_FAILURE;
   if (callback.RefusedRedirect()) result = INET_E_REDIRECT_FAILED;
   if (result == S_OK) return 1;
+  if (callback.Stalled()) CPublicFunction::WriteLog(net::StalledText(L"DownloadFileByMoniker", uncachedUrl));
   CPublicFunction::WriteLog(net::MonikerFailedText(uncachedUrl, result));
   return 0;
 }
 
 int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url, const std::wstring& path,
-                 volatile int* bWork, volatile float* progress) {
-  if (DownloadFileByCurl(curlCode, curlMessage, url, path, bWork)) {
+                 volatile int* bWork, volatile float* progress, net::ResumeState* resume) {
+  net::ResumeState fresh;  // a caller that keeps nothing between its calls
+  if (resume == nullptr) resume = &fresh;
+  resume->BindTo(url, path);
+  resume->appended = false;
+  if (DownloadFileByCurl(curlCode, curlMessage, url, path, bWork, resume)) {
     CPublicFunction::WriteLog(net::CurlSucceededText(url));
     return 1;
   }
@@ -63,7 +69,7 @@ int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::ws
   CPublicFunction::WriteLog(net::CurlFromText(path, url));
   std::string winHttpCode;
   std::wstring winHttpMessage;
-  if (WinHTTP_DowndLoadFile(winHttpCode, winHttpMessage, url, path, bWork, progress)) {
+  if (WinHTTP_DowndLoadFile(winHttpCode, winHttpMessage, url, path, bWork, progress, resume)) {
     CPublicFunction::WriteLog(net::WinHttpSucceededText(url));
     return 1;
   }
@@ -71,6 +77,9 @@ int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::ws
 
   CPublicFunction::WriteLog(net::SwitchToMonikerText());
   CPublicFunction::WriteLog(net::WinHttpFromText(path, url));
+  // The moniker cannot ask for a part: it writes a whole new file, of which
+  // nothing is known to continue from.
+  resume->Forget();
   return DownloadFileByMoniker(url, path, bWork, progress);
 }
 

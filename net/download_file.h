@@ -10,13 +10,17 @@
 
 namespace net {
 class MemorySink;
+struct ResumeState;
 }
 
 // 1 when the file at path is complete, 0 on failure or cancellation. curlCode
 // and curlMessage are written only by a failed curl attempt. bWork (non-zero =
-// go on) and progress (0 to 1) may be null.
+// go on) and progress (0 to 1) may be null. An attempt that breaks off leaves
+// its bytes; the next transport continues them, and so does the next call
+// with the same resume (the person's retry), for the same url and path.
+// resume->appended tells afterwards whether a file was continued.
 int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url, const std::wstring& path,
-                 volatile int* bWork, volatile float* progress);
+                 volatile int* bWork, volatile float* progress, net::ResumeState* resume = nullptr);
 
 // Creates the missing directories of path's directory part. False on failure.
 bool EnsureParentDirectory(const std::wstring& path);

@@ -1,5 +1,7 @@
 #include "net/transfer_messages.h"
 
+#include "net/stall_watch.h"
+
 #include <cstdio>
 
 namespace net {
@@ -36,6 +38,10 @@ std::wstring WinHttpSucceededText(std::wstring_view url) { return Join({L"DownLo
 std::wstring SwitchToMonikerText() { return L"使用WinHTTP_DowndLoadFile失败， 切换到URLDownloadToFile下载"; }
 
 std::wstring DirectoryFailedText(std::wstring_view path) { return Join({L"文件路径创建失败：", path}); }
+
+std::wstring StalledText(std::wstring_view transport, std::wstring_view url) {
+  return Join({L"[", transport, L"] nothing arrived for " + std::to_wstring(kStallSeconds) + L" s, the attempt ends: ", url});
+}
 
 std::wstring MonikerFailedText(std::wstring_view url, std::int32_t hresult) {
   char hex[16];

@@ -17,6 +17,9 @@ std::wstring WinHttpFromText(std::wstring_view path, std::wstring_view url);
 std::wstring WinHttpSucceededText(std::wstring_view url);
 std::wstring SwitchToMonikerText();
 std::wstring DirectoryFailedText(std::wstring_view path);
+// An attempt that received nothing for net::kStallSeconds; transport is the
+// function's name.
+std::wstring StalledText(std::wstring_view transport, std::wstring_view url);
 // url is the one with the "?skq=" suffix.
 std::wstring MonikerFailedText(std::wstring_view url, std::int32_t hresult);
 // Also the curl message out argument.

@@ -11,6 +11,7 @@
 #include "net/http_length.h"
 #include "net/ie_proxy_config.h"
 #include "net/memory_sink.h"
+#include "net/resume_range.h"
 #include "net/transfer_messages.h"
 #include "net/utf8_text.h"
 #include "net/winhttp_handle.h"
@@ -29,9 +30,14 @@ constexpr DWORD kUrlPartChars = 256;
 // The Content-Length value is read as text of at most 64 bytes.
 constexpr DWORD kLengthTextBytes = 64;
 
-// Where the body goes: a file created once the response is good, or memory.
+constexpr wchar_t kLogRangeRefused[] = L"[WinHTTP_DowndLoadFile] the server sent another part than asked for: ";
+constexpr DWORD kHeaderTextChars = 256;
+constexpr DWORD kRangeNotSatisfiable = 416;
+
+// Where the body goes: a file, continued when resume allows, or memory.
 struct BodyTarget {
   const std::wstring* path = nullptr;
+  net::ResumeState* resume = nullptr;  // with path
   net::MemorySink* memory = nullptr;
 };
 
@@ -84,10 +90,11 @@ bool ReadDeclaredLength(HINTERNET request, std::uint64_t& length) {
 // True when the body ended normally with at least one byte and, when a length
 // was declared (expected != 0), with all of it: a connection closed early is
 // no download.
-bool CopyBody(HINTERNET request, HANDLE file, net::MemorySink* memory, std::uint64_t expected, volatile int* bWork,
-              volatile float* progress) {
+// A continued file counts from startAt, the bytes already on disk.
+bool CopyBody(HINTERNET request, HANDLE file, net::MemorySink* memory, std::uint64_t startAt, std::uint64_t expected,
+              volatile int* bWork, volatile float* progress) {
   std::vector<char> chunk;
-  std::uint64_t downloaded = 0;
+  std::uint64_t downloaded = startAt;
   for (;;) {
     if (net::Cancelled(bWork)) return false;
     DWORD available = 0;
@@ -119,7 +126,64 @@ bool CopyBody(HINTERNET request, HANDLE file, net::MemorySink* memory, std::uint
     ::SetLastError(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
     return false;
   }
-  return downloaded > 0;
+  return downloaded > startAt;
+}
+
+// One header as UTF-8 text; empty when the answer has none.
+std::string HeaderText(HINTERNET request, DWORD query) {
+  wchar_t text[kHeaderTextChars] = {};
+  DWORD size = sizeof(text) - sizeof(wchar_t);
+  if (!::WinHttpQueryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, text, &size, WINHTTP_NO_HEADER_INDEX))
+    return {};
+  return net::Utf8FromWide(text);
+}
+
+// The size of the file at path, 0 when there is none (or it cannot be read).
+std::uint64_t BytesOnDisk(const std::wstring& path) {
+  const sys::UniqueHandle file = sys::OpenNoFollow(path, FILE_READ_ATTRIBUTES, sys::kShareAll);
+  LARGE_INTEGER size = {};
+  if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return 0;
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+net::AnswerHeaders ReadAnswer(HINTERNET request, DWORD status) {
+  net::AnswerHeaders answer;
+  answer.status = static_cast<long>(status);
+  answer.contentRange = HeaderText(request, WINHTTP_QUERY_CONTENT_RANGE);
+  answer.etag = HeaderText(request, WINHTTP_QUERY_ETAG);
+  answer.lastModified = HeaderText(request, WINHTTP_QUERY_LAST_MODIFIED);
+  answer.contentEncoding = HeaderText(request, WINHTTP_QUERY_CONTENT_ENCODING);
+  answer.lengthKnown = ReadDeclaredLength(request, answer.contentLength);
+  return answer;
+}
+
+// Puts the file's write position where the answer's body goes: after the
+// bytes on disk, or at the start of an emptied file. startAt is where.
+bool PlaceBody(HINTERNET request, HANDLE file, const net::RangePlan& plan, DWORD status, net::ResumeState& resume,
+               std::uint64_t& startAt) {
+  const net::AnswerHeaders answer = ReadAnswer(request, status);
+  LARGE_INTEGER position = {};
+  LARGE_INTEGER size = {};
+  switch (net::DecideRange(plan, answer, resume)) {
+    case net::RangeVerdict::kAppend:
+      // Asked for as the file was; it must still be so.
+      if (!::GetFileSizeEx(file, &size) || static_cast<std::uint64_t>(size.QuadPart) != plan.from) break;
+      startAt = plan.from;
+      resume.appended = true;
+      position.QuadPart = static_cast<LONGLONG>(startAt);
+      return ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != 0;
+    case net::RangeVerdict::kStartOver:
+      // Only a file with bytes in it is emptied (a device cannot be).
+      startAt = 0;
+      if (::GetFileSizeEx(file, &size) && size.QuadPart == 0) return true;
+      return ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+    case net::RangeVerdict::kRefuse:
+      break;
+  }
+  resume.Forget();
+  CPublicFunction::WriteLog(kLogRangeRefused + net::WideFromUtf8(answer.contentRange));
+  ::SetLastError(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+  return false;
 }
 
 bool Download(const std::wstring& url, const BodyTarget& target, volatile int* bWork, volatile float* progress,
@@ -151,7 +215,14 @@ bool Download(const std::wstring& url, const BodyTarget& target, volatile int* b
   const net::StoppableRequest request(std::move(opened), bWork);
   const net::RedirectGuard redirects(request.get(), url);
 
-  outcome.lastResult = ::WinHttpAddRequestHeaders(request.get(), L"Accept: */*", static_cast<DWORD>(-1L),
+  // The bytes an earlier attempt left tell whether to ask for the rest.
+  const net::RangePlan plan = target.path ? net::PlanRange(*target.resume, BytesOnDisk(*target.path)) : net::RangePlan();
+
+  std::wstring headers = L"Accept: */*";
+  if (plan.resume) {
+    headers += L"\r\nRange: " + net::WideFromUtf8(plan.range) + L"\r\nIf-Range: " + net::WideFromUtf8(plan.ifRange);
+  }
+  outcome.lastResult = ::WinHttpAddRequestHeaders(request.get(), headers.c_str(), static_cast<DWORD>(-1L),
                                                   WINHTTP_ADDREQ_FLAG_ADD);
   if (outcome.lastResult) {
     outcome.lastResult =
@@ -165,23 +236,26 @@ bool Download(const std::wstring& url, const BodyTarget& target, volatile int* b
                                                WINHTTP_HEADER_NAME_BY_INDEX, &outcome.httpStatus, &size,
                                                WINHTTP_NO_HEADER_INDEX);
   }
-  if (!outcome.lastResult || outcome.httpStatus != HTTP_STATUS_OK) return false;
+  if (outcome.httpStatus == kRangeNotSatisfiable && target.resume) target.resume->Forget();
+  const bool partial = outcome.httpStatus == HTTP_STATUS_PARTIAL_CONTENT && target.path;
+  if (!outcome.lastResult || (outcome.httpStatus != HTTP_STATUS_OK && !partial)) return false;
 
   // The declared length is needed for progress and, whenever the server
   // gives one, to tell a complete body from one cut short.
-  std::uint64_t expected = 0;
-  const bool declared = ReadDeclaredLength(request.get(), expected);
-  if (!declared) expected = 0;
-  if (progress) {
-    if (!declared) return false;
-    net::StoreDownloadTotal(net::ClampToU32(expected));
+  std::uint64_t length = 0;
+  const bool declared = ReadDeclaredLength(request.get(), length);
+  if (progress && !declared) return false;
+  // The file is made once the answer is good. Never through a link planted
+  // in a per-user folder (sys/pinned_path.h).
+  sys::UniqueHandle file;
+  std::uint64_t startAt = 0;
+  if (target.path) {
+    file = sys::PinnedPath(*target.path, true).OpenForWriting(FILE_SHARE_WRITE, false);
+    if (!file || !PlaceBody(request.get(), file.get(), plan, outcome.httpStatus, *target.resume, startAt)) return false;
   }
-
-  if (target.memory) return CopyBody(request.get(), nullptr, target.memory, expected, bWork, progress);
-  // Never through a link planted in a per-user folder (sys/pinned_path.h).
-  const sys::UniqueHandle file = sys::PinnedPath(*target.path, true).OpenForWriting(FILE_SHARE_WRITE, true);
-  if (!file) return false;
-  return CopyBody(request.get(), file.get(), nullptr, expected, bWork, progress);
+  const std::uint64_t expected = declared ? startAt + length : 0;
+  if (progress) net::StoreDownloadTotal(net::ClampToU32(expected));
+  return CopyBody(request.get(), file.get(), target.memory, startAt, expected, bWork, progress);
 }
 
 int Attempt(std::string& codeText, std::wstring& message, const std::wstring& url, const BodyTarget& target,
@@ -190,6 +264,7 @@ int Attempt(std::string& codeText, std::wstring& message, const std::wstring& ur
   const bool succeeded = Download(url, target, bWork, progress, outcome);
   const DWORD lastError = ::GetLastError();
   if (succeeded) return 1;
+  if (lastError == ERROR_WINHTTP_TIMEOUT) CPublicFunction::WriteLog(net::StalledText(L"WinHTTP_DowndLoadFile", url));
 
   message = net::WinHttpFailedText(url, lastError, outcome.httpStatus, outcome.lastResult, net::FlagValue(bWork));
   CPublicFunction::WriteLog(message);
@@ -201,11 +276,14 @@ int Attempt(std::string& codeText, std::wstring& message, const std::wstring& ur
 }  // namespace
 
 int WinHTTP_DowndLoadFile(std::string& codeText, std::wstring& message, const std::wstring& url,
-                          const std::wstring& path, volatile int* bWork, volatile float* progress) {
+                          const std::wstring& path, volatile int* bWork, volatile float* progress,
+                          net::ResumeState* resume) {
   CPublicFunction::WriteLog(net::WinHttpFromText(path, url));
   EnsureDirectoryExists(path);
+  net::ResumeState fresh;  // a caller that keeps nothing between attempts
   BodyTarget target;
   target.path = &path;
+  target.resume = resume ? resume : &fresh;
   return Attempt(codeText, message, url, target, bWork, progress);
 }
 

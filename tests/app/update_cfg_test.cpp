@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/installed_version.h"
+#include "app/package_digest.h"
 #include "app/update_cfg.h"
 
 namespace {
@@ -12,6 +13,7 @@ TEST(UpdateCfgTest, EveryKey) {
       L"[Update]\r\n"
       L"AppSize=300\r\n"
       L"ForceUpdate=1\r\n"
+      L"zip_sha256= 9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08 \r\n"
       L"[Version]\r\n"
       L"Version=6\r\n"
       L"OldName=旧名一|旧名二\r\n"
@@ -26,6 +28,35 @@ TEST(UpdateCfgTest, EveryKey) {
   EXPECT_EQ(cfg.zipPackage, L"lanqi_full_6.zip");  // trimmed inside the quotes too
   EXPECT_EQ(cfg.verNo, L"6.0.1");
   EXPECT_EQ(cfg.versionText, L"6");
+  EXPECT_EQ(cfg.zipSha256, L"9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08");
+}
+
+TEST(UpdateCfgTest, PackageDigest) {
+  app::PackageDigest digest = {};
+  ASSERT_EQ(app::ParsePackageDigest(L"9F86D081884C7D659A2FEAA0C55AD015a3bf4f1b2b0b822cd15d6c15b0f00a08", digest),
+            app::DigestSetting::kPresent);
+  EXPECT_EQ(digest[0], 0x9F);
+  EXPECT_EQ(digest[15], 0x15);
+  EXPECT_EQ(digest[16], 0xA3);
+  EXPECT_EQ(digest[31], 0x08);
+
+  struct Case {
+    const wchar_t* text;
+    app::DigestSetting setting;
+  };
+  const Case cases[] = {
+      {L"", app::DigestSetting::kAbsent},
+      {L"9f86d081", app::DigestSetting::kMalformed},  // too short
+      {L"9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a0800", app::DigestSetting::kMalformed},
+      {L"9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a0g", app::DigestSetting::kMalformed},
+      {L"9f86d081884c7d659a2feaa0c55ad015 3bf4f1b2b0b822cd15d6c15b0f00a08", app::DigestSetting::kMalformed},
+      {L"９f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08", app::DigestSetting::kMalformed},
+  };
+  for (const Case& c : cases) {
+    app::PackageDigest untouched = {};
+    EXPECT_EQ(app::ParsePackageDigest(c.text, untouched), c.setting);
+    EXPECT_EQ(untouched, app::PackageDigest{}) << "a refused value leaves the digest alone";
+  }
 }
 
 TEST(UpdateCfgTest, DefaultsAndMalformedInput) {
