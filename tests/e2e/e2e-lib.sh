@@ -85,7 +85,18 @@ use_package() {  # variant | none
     rm -rf "$docroot/LANQI"
     [ "$1" = none ] || cp -r "$work/pkg-$1/LANQI" "$docroot/LANQI"
 }
-package_size() { stat -c %s "$work/pkg-$1/LANQI/zip_packge/lanqi_full_100.zip"; }
+package_file() { echo "$work/pkg-$1/LANQI/zip_packge/lanqi_full_100.zip"; }
+package_size() { stat -c %s "$(package_file "$1")"; }
+# One entry of a variant's package, as its bytes.
+package_entry() {  # variant entry
+    # A reader that stops early (cmp at a difference) is no error here.
+    python3 -c '
+import sys, zipfile
+try:
+    sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))
+except BrokenPipeError:
+    pass' "$(package_file "$1")" "$2" 2>/dev/null
+}
 refuse_connections() { echo "$1" > "$state/refuse"; }  # the next N connections are reset
 requests_mark=0
 mark_requests() { requests_mark=$(wc -l < "$state/requests.log"); }

@@ -7,7 +7,8 @@
                                                with COMMAND's status
   test_server.py serve [options]               serve until interrupted
 
-Servers (each on 127.0.0.1, and on ::1 with the same port when it has one):
+Servers (each on 127.0.0.1, and on ::1 with the same port when it has one;
+--address puts them on another loopback address):
   http       plain HTTP                          LANQI_TEST_HTTP_PORT
   https      TLS with the test CA's certificate  LANQI_TEST_HTTPS_PORT
   untrusted  TLS with a certificate of a CA that no store trusts
@@ -42,7 +43,10 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   /reply/NAME                    200 with the bytes of STATE/replies/NAME
   /                              as /reply/report (the report endpoint is a
                                  bare scheme and host)
-  anything else                  a file below --docroot; where there is none
+  anything else                  a file below --docroot, with an ETag and a
+                                 Last-Modified, and the rest of it for
+                                 "Range: bytes=N-" (206) unless an If-Range
+                                 names neither; where there is none
                                  but NAME.alias is, the server path written
                                  in it (e.g. /drip/40000000/65536/100), so a
                                  plain file name can lead to any of the
@@ -62,14 +66,26 @@ Client kinds, from the User-Agent: "curl" (none, or curl/...), "winhttp"
 
 State folder:
   requests.log   one line per event: "SEQ SERVER accept", "SEQ SERVER refused",
-                 "SEQ SERVER KIND METHOD PATH BODYLEN [gzip] [type=CONTENT-TYPE]"
-                 (type= for POST only),
+                 "SEQ SERVER KIND METHOD PATH BODYLEN [gzip] [type=CONTENT-TYPE]
+                 [range=N-]" (type= for POST only),
                  "SEQ proxy carried METHOD URL [type=CONTENT-TYPE]"
-                 (a target that cannot be reached is answered with 502)
+                 (a target that cannot be reached is answered with 502),
+                 "SEQ proxy 407 METHOD TARGET" (proxy-auth)
   times.log      "SEQ SECONDS" for each event of requests.log: the server's
                  monotonic clock when it was recorded
   hold           while this file exists, requests for files below --docroot
                  wait (an update.cfg that arrives when the test says so)
+  fault          faults for the next .zip files below --docroot, one line
+                 each, the first taken (and removed) by each such request:
+                   "stall N"    sends the file up to byte N, then nothing,
+                                keeping the connection open (up to 600 s)
+                   "drop N [NEW]" sends up to byte N, replaces the file
+                                by the file NEW when given, resets
+                   "corrupt"    the middle byte of the body is changed
+  sent.log       "SEQ PATH STATUS FIRST SENT" for each body of a file below
+                 --docroot: the bytes that left from offset FIRST
+  proxy-auth     while this file exists the proxy answers 407 (credentials
+                 wanted) to every request and CONNECT
   refuse         write a number N: the next N connections to any server are
                  reset as soon as they are accepted
   replies/NAME   bytes served by /reply/NAME
@@ -78,11 +94,13 @@ State folder:
 """
 
 import argparse
+import email.utils
 import gzip
 import json
 import http.client
 import http.server
 import os
+import select
 import shutil
 import signal
 import socket
@@ -97,6 +115,8 @@ import time
 import urllib.parse
 
 import report_decoder
+
+STALL_LIMIT_SECONDS = 600
 
 PATTERN_PERIOD = 65521  # prime, so no power-of-two offset lines up with it
 PATTERN = bytes(((i * 131) + (i // 251)) & 0xFF for i in range(PATTERN_PERIOD))
@@ -172,6 +192,28 @@ class State:
                 sys.stdout.write("report %d\n%s" % (seq, text))
                 sys.stdout.flush()
         return True
+
+    def take_fault(self):
+        """The first fault line written for the next .zip bodies, as its words (the
+        line is removed); None when there is none."""
+        path = os.path.join(self.folder, "fault")
+        with self.lock:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    lines = [line for line in f.read().splitlines() if line.strip()]
+            except OSError:
+                return None
+            if len(lines) > 1:
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write("\n".join(lines[1:]) + "\n")
+            else:
+                os.unlink(path)
+            return lines[0].split() if lines else None
+
+    def record_sent(self, seq, path, status, first, sent):
+        with self.lock:
+            with open(os.path.join(self.folder, "sent.log"), "a", encoding="utf-8") as f:
+                f.write("%d %s %d %d %d\n" % (seq, path, status, first, sent))
 
     def take_refusal(self):
         """True when the connection just accepted is to be reset."""
@@ -255,9 +297,12 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         note = " gzip" if path.startswith("/gzip/") and accepts_gzip else ""
         if self.command == "POST":
             note += " type=%s" % (self.headers.get("Content-Type") or "")
+        if (self.headers.get("Range") or "").startswith("bytes="):
+            note += " range=%s" % self.headers.get("Range")[6:]
         seq = self.server.state.record(
             "%s %s %s %s %d%s" % (self.server.name, kind, self.command, self.path, len(body), note),
             body if self.command == "POST" else None)
+        self.seq = seq
         self.is_report = None  # None: not decoded; else whether the body is an install report
         if self.command == "POST" and self.server.reports is not None:
             self.is_report = self.server.state.file_report(seq, body, self.server.reports == "echo")
@@ -412,19 +457,87 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         if not inside or not os.path.isfile(full):
             self.send_body(404, b"not found")
             return
-        size = os.path.getsize(full)
-        self.send_response(200)
-        self.send_header("Content-Length", str(size))
-        self.send_header("Content-Type", "application/octet-stream")
-        self.end_headers()
-        with open(full, "rb") as f:
-            self.wfile.flush()
-            if pace:
+        if pace:
+            size = os.path.getsize(full)
+            self.send_response(200)
+            self.send_header("Content-Length", str(size))
+            self.send_header("Content-Type", "application/octet-stream")
+            self.end_headers()
+            with open(full, "rb") as f:
+                self.wfile.flush()
                 self.send_paced(f, *pace)
-            elif self.server.tls_context is None:
-                self.connection.sendfile(f)
-            else:
-                shutil.copyfileobj(f, self.wfile, 1 << 20)
+            return
+        self.send_file(path, full)
+
+    def send_file(self, path, full):
+        """The file, or its rest for a Range whose If-Range still holds; a fault when one is set."""
+        with open(full, "rb") as f:
+            info = os.fstat(f.fileno())
+            size = info.st_size
+            etag = '"%x-%x"' % (size, info.st_mtime_ns)
+            modified = email.utils.formatdate(info.st_mtime, usegmt=True)
+            wanted = self.headers.get("Range") or ""
+            ranged = (wanted.startswith("bytes=") and wanted.endswith("-") and wanted[6:-1].isdigit()
+                      and self.headers.get("If-Range") in (None, etag, modified))
+            first = int(wanted[6:-1]) if ranged else 0
+            if ranged and first >= size:
+                self.send_body(416, b"", [("Content-Range", "bytes */%d" % size)])
+                return
+            status = 206 if ranged else 200
+            fault = self.server.state.take_fault() if path.endswith(".zip") else None
+            self.send_response(status)
+            self.send_header("Content-Length", str(size - first))
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("ETag", etag)
+            self.send_header("Last-Modified", modified)
+            self.send_header("Accept-Ranges", "bytes")
+            if status == 206:
+                self.send_header("Content-Range", "bytes %d-%d/%d" % (first, size - 1, size))
+            self.end_headers()
+            self.wfile.flush()
+            f.seek(first)
+            stop = size
+            if fault and fault[0] in ("stall", "drop"):
+                stop = max(first, min(size, int(fault[1])))
+            sent = 0
+            try:
+                if not fault and self.server.tls_context is None:
+                    sent = self.connection.sendfile(f, first, size - first)
+                while first + sent < stop:
+                    piece = f.read(min(1 << 20, stop - first - sent))
+                    if not piece:
+                        break
+                    if fault and fault[0] == "corrupt" and first + sent <= size // 2 < first + sent + len(piece):
+                        at = size // 2 - first - sent
+                        piece = piece[:at] + bytes([piece[at] ^ 0xFF]) + piece[at + 1:]
+                    self.wfile.write(piece)
+                    sent += len(piece)
+                self.wfile.flush()
+            except OSError:
+                self.close_connection = True
+            self.server.state.record_sent(self.seq, path, status, first, sent)
+            if fault and fault[0] == "stall":
+                self.hold_open()
+            elif fault and fault[0] == "drop":
+                if len(fault) > 2:
+                    os.replace(fault[2], full)
+                self.close_connection = True
+                time.sleep(0.2)  # let the bytes leave before the reset
+                reset_connection(self.connection)
+
+    def hold_open(self):
+        """Sends nothing more until the client goes away (or the limit passes)."""
+        self.close_connection = True
+        deadline = time.monotonic() + STALL_LIMIT_SECONDS
+        while time.monotonic() < deadline:
+            readable, _, _ = select.select([self.connection], [], [], 0.5)
+            if not readable:
+                continue
+            try:
+                if not self.connection.recv(1):
+                    return
+            except (OSError, ssl.SSLError):
+                return
 
 
 class ProxyHandler(http.server.BaseHTTPRequestHandler):
@@ -441,7 +554,24 @@ class ProxyHandler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def wants_credentials(self):
+        """Answers 407 while STATE/proxy-auth exists; True when it did."""
+        if not os.path.exists(os.path.join(self.server.state.folder, "proxy-auth")):
+            return False
+        self.server.state.record("proxy 407 %s %s" % (self.command, self.path))
+        self.send_response(407)
+        self.send_header("Proxy-Authenticate", 'Basic realm="lanqi-test"')
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+        return True
+
+    def do_CONNECT(self):
+        if not self.wants_credentials():
+            self.answer(405, b"this proxy carries no tunnels")
+
     def carry(self):
+        if self.wants_credentials():
+            return
         target = urllib.parse.urlsplit(self.path)
         if target.scheme != "http" or target.hostname not in ("127.0.0.1", "localhost", "::1"):
             self.answer(403, b"this proxy only carries http to the loopback servers")
@@ -517,12 +647,13 @@ def tls_context(cert_dir, prefix):
     return context
 
 
-def start(name, port, handler, state, tls=None, docroot=None, reports=None):
-    """Starts a server on 127.0.0.1 (and ::1 when possible); returns (port, servers)."""
-    servers = [LoopbackServer(name, ("127.0.0.1", port), handler, state, tls, docroot, reports)]
+def start(name, port, handler, state, tls=None, docroot=None, reports=None, address="127.0.0.1"):
+    """Starts a server on address (and, for 127.0.0.1, on ::1 when possible); returns (port, servers)."""
+    servers = [LoopbackServer(name, (address, port), handler, state, tls, docroot, reports)]
     port = servers[0].server_address[1]
     try:
-        servers.append(LoopbackServer(name, ("::1", port), handler, state, tls, docroot, reports))
+        if address == "127.0.0.1":
+            servers.append(LoopbackServer(name, ("::1", port), handler, state, tls, docroot, reports))
     except OSError:
         pass  # no IPv6 loopback here
     for s in servers:
@@ -542,6 +673,9 @@ def main():
     parser.add_argument("--https-port", type=int, default=0)
     parser.add_argument("--untrusted-port", type=int, default=0)
     parser.add_argument("--proxy-port", type=int, default=0)
+    parser.add_argument("--address", default="127.0.0.1",
+                        help="loopback address of the servers (e.g. 127.0.0.2: a host reached only by name"
+                             " through a proxy); other than 127.0.0.1, no ::1")
     argv = sys.argv[1:]
     command = argv[argv.index("--") + 1:] if "--" in argv else []
     args = parser.parse_args(argv[:len(argv) - len(command) - 1] if "--" in argv else argv)
@@ -564,7 +698,7 @@ def main():
             ("https", args.https_port, ScenarioHandler, tls_context(certs, "")),
             ("untrusted", args.untrusted_port, ScenarioHandler, tls_context(certs, "untrusted-")),
             ("proxy", args.proxy_port, ProxyHandler, None)):
-        ports[name], servers = start(name, port, handler, state, tls, docroot, reports)
+        ports[name], servers = start(name, port, handler, state, tls, docroot, reports, args.address)
         everything += servers
     state.ports.update(ports)
 

@@ -13,11 +13,6 @@ prepare_packages() {
 
 # Every file of the installation with its digest, in a stable order.
 tree_digest() { (cd "$(default_dir)" && find . -type f -print0 | sort -z | xargs -0 md5sum); }
-# One entry of a variant's package, as its bytes.
-package_entry() {  # variant entry
-    python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))' \
-        "$work/pkg-$1/LANQI/zip_packge/lanqi_full_100.zip" "$2"
-}
 no_stage_left() { [ ! -e "$(default_dir)/~lanqi_setup_stage" ] && [ ! -e "$(default_dir)/~lanqi_setup_backup" ]; }
 
 # The first installation (version 100, with the default options), its client ended.
