@@ -13,6 +13,16 @@ HRESULT STDMETHODCALLTYPE CBindCallback::QueryInterface(REFIID iid, void** objec
   return E_NOTIMPL;
 }
 
+HRESULT STDMETHODCALLTYPE CBindCallback::OnStartBinding(DWORD, IBinding* binding) {
+  m_watchdog.Started(binding);
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CBindCallback::OnStopBinding(HRESULT, LPCWSTR) {
+  m_watchdog.Ended();
+  return S_OK;
+}
+
 HRESULT STDMETHODCALLTYPE CBindCallback::BeginningTransaction(LPCWSTR, LPCWSTR, DWORD, LPWSTR* additionalHeaders) {
   if (additionalHeaders) *additionalHeaders = nullptr;
   return S_OK;
@@ -39,10 +49,7 @@ HRESULT STDMETHODCALLTYPE CBindCallback::OnProgress(ULONG progress, ULONG maximu
     m_bTargetKnown = false;
   }
   if (m_bRefusedRedirect) return E_ABORT;
-  if (m_stallWatch.Stalled(progress, ::GetTickCount())) {
-    m_bStalled = true;
-    return E_ABORT;
-  }
+  m_watchdog.Received(progress);
   float fraction = 0;
   if (m_pfProgress && progress != 0 && net::ProgressFraction(progress, maximum, fraction)) {
     net::StoreProgress(m_pfProgress, fraction);

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "net/stall_watch.h"
+#include "net/moniker_watchdog.h"
 
 class CBindCallback : public IBindStatusCallback, public IHttpNegotiate {
  public:
@@ -24,14 +24,15 @@ class CBindCallback : public IBindStatusCallback, public IHttpNegotiate {
   ULONG STDMETHODCALLTYPE AddRef() override { return 0; }
   ULONG STDMETHODCALLTYPE Release() override { return 0; }
 
-  HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD, IBinding*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD, IBinding* binding) override;
   HRESULT STDMETHODCALLTYPE GetPriority(LONG*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return E_NOTIMPL; }
   // Stores progress / maximum when both are known; E_ABORT once the caller's
-  // flag is 0, which ends the download, from a redirect that leaves https
-  // on, and once the byte count has not moved for net::kStallSeconds.
+  // flag is 0, which ends the download, and from a redirect that leaves
+  // https on. A download stopped or stalled (nothing for net::kStallSeconds)
+  // while urlmon calls nothing is aborted by the watchdog.
   HRESULT STDMETHODCALLTYPE OnProgress(ULONG progress, ULONG maximum, ULONG statusCode, LPCWSTR statusText) override;
-  HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override;
   HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD*, BINDINFO*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID, IUnknown*) override { return E_NOTIMPL; }
@@ -47,7 +48,7 @@ class CBindCallback : public IBindStatusCallback, public IHttpNegotiate {
   // arrived after it is no download.
   bool RefusedRedirect() const { return m_bRefusedRedirect; }
   // True once the download was given up because nothing arrived.
-  bool Stalled() const { return m_bStalled; }
+  bool Stalled() const { return m_watchdog.Stalled(); }
 
  private:
   volatile float* m_pfProgress;
@@ -57,6 +58,6 @@ class CBindCallback : public IBindStatusCallback, public IHttpNegotiate {
   int m_nRequests = 0;          // requests sent so far
   bool m_bTargetKnown = false;  // a redirect told where the next request goes
   bool m_bRefusedRedirect = false;
-  net::StallWatch m_stallWatch;
-  bool m_bStalled = false;
+  // Ends the download from a timer thread when nothing calls back here.
+  net::MonikerWatchdog m_watchdog{m_pbWork};
 };

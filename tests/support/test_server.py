@@ -19,7 +19,9 @@ LANQI_TEST_SERVER_STATE names the state folder (below).
 
 Paths (the query is ignored, so "?skq=..." suffixes do not matter). Bodies are
 a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
-  /file/SIZE                     200 with Content-Length
+  /file/SIZE                     200 with Content-Length and an ETag; the
+                                 rest for "Range: bytes=N-" (206) unless an
+                                 If-Range names another ETag
   /lowercase-length/SIZE         200, header written "content-length"
   /chunked/SIZE                  200, chunked, no Content-Length
   /gzip/SIZE                     200, gzip-encoded when the client accepts it
@@ -31,6 +33,7 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   /drop/SIZE/SENT                declares SIZE, sends SENT bytes, resets
   /drop-for/KINDS/SIZE/SENT      the same for the client kinds in the comma
                                  list KINDS; /file/SIZE for the others
+                                 (the cut bodies carry /file/SIZE's ETag)
   /short/SIZE/SENT               declares SIZE, sends SENT bytes, closes in
                                  order (no reset: the client sees a clean end)
   /short-for/KINDS/SIZE/SENT     the same for the client kinds in KINDS;
@@ -131,6 +134,11 @@ def pattern_bytes(offset, size):
         out += PATTERN[pos:pos + take]
         pos = 0
     return bytes(out)
+
+
+def pattern_etag(size):
+    """The validator of the pattern paths: the same bytes for the same size."""
+    return '"pattern-%d"' % size
 
 
 def client_kind(user_agent):
@@ -332,7 +340,7 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
             location = "%s://localhost:%d/%s" % (scheme, self.server.state.ports[args[0]], "/".join(args[1:]))
             self.send_body(302, b"", [("Location", location)])
         elif head == "file":
-            self.send_body(200, pattern_bytes(0, int(args[0])))
+            self.send_pattern_file(int(args[0]))
         elif head == "lowercase-length":
             self.send_body(200, pattern_bytes(0, int(args[0])), length_header="content-length")
         elif head == "status":
@@ -352,7 +360,7 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
             if kind in args[0].split(","):
                 self.send_cut_short(head == "drop-for", int(args[1]), int(args[2]))
             else:
-                self.send_body(200, pattern_bytes(0, int(args[1])))
+                self.send_pattern_file(int(args[1]))
         elif head == "drip":
             self.send_dripping(int(args[0]), int(args[1]), int(args[2]))
         elif head == "paced":
@@ -374,10 +382,26 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
         self.wfile.write(b"0\r\n\r\n")
 
+    def send_pattern_file(self, size):
+        """The pattern as a file of size bytes: its rest for a Range whose If-Range holds."""
+        etag = pattern_etag(size)
+        wanted = self.headers.get("Range") or ""
+        ranged = (wanted.startswith("bytes=") and wanted.endswith("-") and wanted[6:-1].isdigit()
+                  and self.headers.get("If-Range") in (None, etag))
+        first = int(wanted[6:-1]) if ranged else 0
+        if ranged and first >= size:
+            self.send_body(416, b"", [("Content-Range", "bytes */%d" % size)])
+        elif ranged:
+            self.send_body(206, pattern_bytes(first, size - first),
+                           [("ETag", etag), ("Content-Range", "bytes %d-%d/%d" % (first, size - 1, size))])
+        else:
+            self.send_body(200, pattern_bytes(0, size), [("ETag", etag)])
+
     def send_cut_short(self, reset, size, sent):
         """Declares size, sends sent bytes, then resets or closes in order."""
         self.send_response(200)
         self.send_header("Content-Length", str(size))
+        self.send_header("ETag", pattern_etag(size))
         self.end_headers()
         self.wfile.write(pattern_bytes(0, sent))
         self.wfile.flush()

@@ -1,0 +1,76 @@
+#include "net/moniker_watchdog.h"
+
+#include "net/download_progress.h"
+
+namespace net {
+namespace {
+
+constexpr DWORD kCheckMs = 500;
+
+}  // namespace
+
+MonikerWatchdog::MonikerWatchdog(const volatile int* keepWorking) : keepWorking_(keepWorking) {
+  if (!::CreateTimerQueueTimer(&timer_, nullptr, &MonikerWatchdog::Check, this, kCheckMs, kCheckMs,
+                               WT_EXECUTEDEFAULT)) {
+    timer_ = nullptr;  // the callback still ends a download that reports progress
+  }
+}
+
+MonikerWatchdog::~MonikerWatchdog() {
+  const DWORD error = ::GetLastError();
+  if (timer_ != nullptr) ::DeleteTimerQueueTimer(nullptr, timer_, INVALID_HANDLE_VALUE);
+  LetGo();
+  ::SetLastError(error);
+}
+
+void MonikerWatchdog::Started(IBinding* binding) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (binding_ != nullptr || binding == nullptr) return;
+  binding_ = binding;
+  binding_->AddRef();
+  watch_.Stalled(bytes_, ::GetTickCount());
+}
+
+void MonikerWatchdog::Received(ULONG bytes) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  bytes_ = bytes;
+  watch_.Stalled(bytes_, ::GetTickCount());
+}
+
+void MonikerWatchdog::Ended() { LetGo(); }
+
+bool MonikerWatchdog::Stalled() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return stalled_;
+}
+
+void MonikerWatchdog::LetGo() {
+  IBinding* binding = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    binding = binding_;
+    binding_ = nullptr;
+  }
+  if (binding) binding->Release();
+}
+
+void CALLBACK MonikerWatchdog::Check(void* self, BOOLEAN) {
+  auto* watchdog = static_cast<MonikerWatchdog*>(self);
+  IBinding* binding = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(watchdog->mutex_);
+    if (watchdog->binding_ == nullptr || watchdog->aborted_) return;
+    const bool stopped = Cancelled(watchdog->keepWorking_);
+    const bool stalled = watchdog->watch_.Stalled(watchdog->bytes_, ::GetTickCount());
+    if (!stopped && !stalled) return;
+    watchdog->aborted_ = true;
+    watchdog->stalled_ = !stopped;
+    binding = watchdog->binding_;
+    binding->AddRef();
+  }
+  // Outside the lock: the abort may call the bind callback back.
+  binding->Abort();
+  binding->Release();
+}
+
+}  // namespace net
