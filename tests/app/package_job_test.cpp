@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <optional>
 #include <thread>
 
@@ -12,6 +14,7 @@
 #include "app/installer_texts.h"
 #include "app/package_job.h"
 #include "app/profile_file.h"
+#include "net/sha256_file.h"
 #include "tests/app/job_fixture.h"
 #include "tests/support/fixture_client.h"
 #include "tests/support/log_tail.h"
@@ -228,6 +231,81 @@ TEST_F(PackageJobTest, NoPackageNameClosesWithoutADownload) {
 
 // A package that downloads but does not install: the window is told, the
 // report gets a code, the archive goes, and the job does not claim success.
+// The SHA-256 of bytes as update.cfg names it, by the hash the installer uses.
+std::string Sha256Text(const std::string& bytes, const testing_support::WinTempDir& temp) {
+  const std::wstring path = temp.Child(L"hashed.bin");
+  EXPECT_TRUE(WriteWholeFile(path, bytes));
+  const sys::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                             nullptr));
+  net::Sha256 digest = {};
+  EXPECT_TRUE(net::Sha256OfFile(file.get(), digest));
+  std::string text;
+  char hex[3];
+  for (const std::uint8_t byte : digest) {
+    std::snprintf(hex, sizeof(hex), "%02x", byte);
+    text += hex;
+  }
+  return text;
+}
+
+TEST_F(PackageJobTest, Sha256OfAKnownText) {
+  EXPECT_EQ(Sha256Text("abc", temp_), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(Sha256Text("", temp_), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+}
+
+TEST_F(PackageJobTest, TheDigestDecidesWhetherThePackageIsUnpacked) {
+  const std::string package = Package(L"full.zip");
+  const std::string good = Sha256Text(package, temp_);
+  std::string upper = good;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  struct Case {
+    const char* what;
+    std::string value;
+    bool installed;
+    int downloads;
+    const char* logLine;  // "" when none is wanted
+  };
+  const Case cases[] = {
+      {"the package's digest", good, true, 1, ""},
+      {"in capitals", upper, true, 1, ""},
+      {"no SHA-256: not checked", "12ab", true, 1, "[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_sha256 is no"},
+      {"another digest", Sha256Text("other bytes", temp_), false, 2,
+       "[CMainFrame::Thread_Download_Whole_Packge] the package does not match update.cfg zip_sha256"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_ = RecordingHost();
+    packageOk_ = 0;
+    events_.TakeAll();
+    ::DeleteFileW(Install(L"bin\\lanqi.exe").c_str());  // left by the case before
+    LogTail log;
+    DownloadedUpdateCfg("[Update]\r\nzip_sha256=" + c.value + "\r\n[Version]\r\nzip_packge=full.zip\r\n");
+    Serve(L"LANQI/zip_packge/full.zip", package);
+    const std::size_t mark = server_.Mark();
+
+    EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
+
+    EXPECT_EQ(packageOk_, c.installed ? 1 : 0);
+    EXPECT_EQ(PathExists(Install(L"bin\\lanqi.exe")), c.installed);
+    EXPECT_FALSE(PathExists(Install(L"QVBETA_PACKGE.zip")));
+    EXPECT_EQ(server_.EventsWith(mark, "zip_packge/full.zip").size(), static_cast<std::size_t>(c.downloads));
+    const auto events = events_.TakeAll();
+    if (c.installed) {
+      EXPECT_THAT(events, IsEmpty());
+      EXPECT_THAT(host_.questions, IsEmpty());
+    } else {
+      EXPECT_THAT(events, ElementsAre("9004"));
+      EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextExtractionFailed, 0}));
+      EXPECT_EQ(host_.closes, 1);
+    }
+    if (*c.logLine) {
+      bool logged = false;
+      for (const std::string& line : log.Lines()) logged = logged || line.rfind(c.logLine, 0) == 0;
+      EXPECT_TRUE(logged) << c.logLine;
+    }
+  }
+}
+
 TEST_F(PackageJobTest, ExtractionFailuresTakeTheFailurePath) {
   struct Case {
     const char* what;
