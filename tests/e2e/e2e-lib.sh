@@ -64,6 +64,9 @@ ends_client() {  # ends every sample client the installer started
     find "$install_root" "$(default_dir)" -name 'lanqi.exe.*.run' 2>/dev/null | while read -r f; do
         "$wine_run" taskkill /f /pid "$(sed -n 's/^pid=//p' "$f" | tr -d '\r')" >/dev/null 2>&1
     done
+    # And one that a test before the table left running in the prefix: it
+    # would hold the client mutex, and the installer would ask to close it.
+    "$wine_run" taskkill /f /im lanqi.exe >/dev/null 2>&1
 }
 # The prefix is shared with the other Windows tests: no installation stays,
 # and no installer left by a failed scenario goes on writing into it.
