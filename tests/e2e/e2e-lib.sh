@@ -11,21 +11,25 @@ wine_cmd() { "$wine_run" "$@" 2>/dev/null | iconv -f GBK -t UTF-8 -c | tr -d '\r
 drive_c="$WINEPREFIX/drive_c"
 roaming=$(ls -d "$drive_c"/users/*/AppData/Roaming 2>/dev/null | grep -v Public | head -n1)
 update_dir="$roaming/LanQi_lite/update"
-# The installer writes its entry under Wow6432Node when that key exists (a
-# 32-bit installer on 64-bit Windows), else under the plain key.
-uninstall_keys=('HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\{4C2E91B7-6A0D-4F58-B3E1-9D7A05C62F13}'
-                'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\{4C2E91B7-6A0D-4F58-B3E1-9D7A05C62F13}')
+# The one thing the table expects differently of the two builds: a 32-bit
+# installer on 64-bit Windows installs under "Program Files (x86)" and keeps
+# its uninstall entry and autostart value in the 32-bit registry view
+# (Wow6432Node). LANQI_INSTALLER_BITS is set by tests/e2e/CMakeLists.txt.
+case "${LANQI_INSTALLER_BITS:?}" in
+    32) program_files='Program Files (x86)'; machine_software='HKLM\Software\Wow6432Node'; other_view='HKLM\Software' ;;
+    64) program_files='Program Files'; machine_software='HKLM\Software'; other_view='HKLM\Software\Wow6432Node' ;;
+    *) echo "LANQI_INSTALLER_BITS is 32 or 64, not $LANQI_INSTALLER_BITS"; exit 1 ;;
+esac
+product_key='Microsoft\Windows\CurrentVersion\Uninstall\{4C2E91B7-6A0D-4F58-B3E1-9D7A05C62F13}'
+uninstall_key="$machine_software\\$product_key"
+run_key="$machine_software\Microsoft\Windows\CurrentVersion\Run"
 install_root="$drive_c/lanqi-e2e"
 install_win='C:\lanqi-e2e'
 # What the installer proposes on a clean prefix: Program Files + "\lanqi".
-default_dir() { echo "$drive_c/Program Files/lanqi"; }
+default_dir() { echo "$drive_c/$program_files/lanqi"; }
+default_dir_win="C:\\$program_files\\lanqi"
 
-uninstall_entry() {
-    local key
-    for key in "${uninstall_keys[@]}"; do
-        "$wine_run" reg query "$key" >/dev/null 2>&1 && { wine_cmd reg query "$key"; return; }
-    done
-}
+uninstall_entry() { "$wine_run" reg query "$uninstall_key" >/dev/null 2>&1 && wine_cmd reg query "$uninstall_key"; }
 uninstall_entry_holds() { local text; text=$(uninstall_entry); grep -qi -- "$1" <<<"$text"; }
 uninstall_entry_has() {
     local text; text=$(uninstall_entry)
@@ -33,7 +37,10 @@ uninstall_entry_has() {
     echo "   the uninstall entry as read:"; sed 's/^/   | /' <<<"${text:-(none)}"
     return 1
 }
-no_uninstall_entry() { [ -z "$(uninstall_entry)" ]; }
+no_entry_in_the_other_view() {
+    ! "$wine_run" reg query "$other_view\\$product_key" >/dev/null 2>&1 || { echo "   an uninstall entry under $other_view"; return 1; }
+}
+no_uninstall_entry() { [ -z "$(uninstall_entry)" ] && no_entry_in_the_other_view; }
 # Every shortcut named like the client or its uninstaller, wherever it is.
 shortcuts() { find "$drive_c" \( -name '澜启股票.lnk' -o -name '卸载.lnk' \) 2>/dev/null | sort; }
 has_shortcut() { local list; list=$(shortcuts); grep -q -- "$1" <<<"$list"; }
@@ -57,6 +64,9 @@ ends_client() {  # ends every sample client the installer started
     find "$install_root" "$(default_dir)" -name 'lanqi.exe.*.run' 2>/dev/null | while read -r f; do
         "$wine_run" taskkill /f /pid "$(sed -n 's/^pid=//p' "$f" | tr -d '\r')" >/dev/null 2>&1
     done
+    # And one that a test before the table left running in the prefix: it
+    # would hold the client mutex, and the installer would ask to close it.
+    "$wine_run" taskkill /f /im lanqi.exe >/dev/null 2>&1
 }
 # The prefix is shared with the other Windows tests: no installation stays,
 # and no installer left by a failed scenario goes on writing into it.
@@ -64,7 +74,7 @@ reset_machine() {
     "$wine_run" taskkill /f /im "$(basename "$setup")" >/dev/null 2>&1
     ends_client
     local key
-    for key in "${uninstall_keys[@]}"; do "$wine_run" reg delete "$key" /f >/dev/null 2>&1; done
+    for key in "$uninstall_key" "$other_view\\$product_key"; do "$wine_run" reg delete "$key" /f >/dev/null 2>&1; done
     shortcuts | while read -r f; do rm -f "$f"; done
     find "$drive_c" -type d -name '澜启股票' -path '*Start Menu*' -exec rm -rf {} + 2>/dev/null
     rm -rf "$install_root" "$(default_dir)" "$update_dir"

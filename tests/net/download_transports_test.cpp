@@ -356,7 +356,8 @@ TEST_F(TransportTest, TargetFoldersInAndOutsideTheCodePageOnEveryTransport) {
       std::string code;
       std::wstring message;
       volatile float progress = 0;
-      ASSERT_EQ(RunTransport(transport, code, message, server_.HttpsUrl(L"/file/5000"), path, nullptr, &progress), 1);
+      ASSERT_EQ(RunTransport(transport, code, message, server_.HttpsUrl(L"/file/5000"), path, nullptr, &progress), 1)
+          << code << " " << Gbk(message);
       std::string bytes;
       EXPECT_TRUE(testing_support::ReadWholeFile(path, bytes));
       EXPECT_TRUE(bytes == TestServer::Pattern(0, 5000));

@@ -18,6 +18,16 @@ wait_for() {  # tenths of a second, command...
     for _ in $(seq "$n"); do "$@" && return 0; sleep 0.1; done
     return 1
 }
+# What a failed wait saw on the display: each named window with both of its
+# names (WM_NAME is what xdotool searches; it reads "????" when Wine's locale
+# is missing on the host).
+display_windows() {
+    local w names
+    for w in $(xdotool search --name . 2>/dev/null); do
+        names=$(xprop -id "$w" WM_NAME _NET_WM_NAME 2>/dev/null | sed 's/^[^=]*= //' | tr '\n' ' ')
+        echo "   window $w: $names"
+    done
+}
 has_box() { [ -n "$(box_window)" ]; }
 no_box() { [ -z "$(box_window)" ]; }
 main_window_shown() { [ -n "$(main_window)" ]; }

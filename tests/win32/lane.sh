@@ -12,9 +12,21 @@ accessible_timeout=600
 
 seconds_since() { echo $(( $(date +%s) - $1 )); }
 
+# A check the rest of the script cannot do without: when it fails, what the
+# display, the installer and its log show, and the end of the script (its
+# other waits would only wait out their limits).
+required() {  # description, condition...
+    check "$@" && return 0
+    echo "--- on the display"; display_windows
+    [ -n "${runner_output:-}" ] && { echo "--- the installer's output"; cat "$runner_output"; }
+    echo "--- its log"; new_log
+    exit 1
+}
+
 # The prefix is made (and set up) by the first program run in it.
 prepare_prefix() {
-    "$wine_run" cmd /c exit 0 >/dev/null 2>&1 || { echo "the prefix $WINEPREFIX could not be set up"; return 1; }
+    local out
+    out=$("$wine_run" cmd /c exit 0 2>&1) || { echo "the prefix $WINEPREFIX could not be set up:"; echo "$out"; return 1; }
     drive_c="$WINEPREFIX/drive_c"
     roaming=$(ls -d "$drive_c"/users/*/AppData/Roaming 2>/dev/null | grep -v Public | head -n1)
     [ -n "$roaming" ] || { echo "no roaming folder in $WINEPREFIX"; return 1; }
@@ -34,6 +46,7 @@ logged_in_order() {
 # Starts the installer; its exit code is collected by wait_installer_end.
 start_installer() {  # setup.exe output
     mark_log
+    runner_output="$2"
     "$wine_run" "$1" > "$2" 2>&1 &
     runner=$!
     started_at=$(date +%s)

@@ -25,8 +25,9 @@ check_installed() {  # name dir package-variant
     local win_dir; win_dir=$(printf '%s' "${dir#"$drive_c"}" | tr / '\\')
     check "$name: the uninstall entry names the uninstaller" uninstall_entry_has "C:$win_dir\\uninstall.exe"
     check "$name: the uninstall entry carries the display name" uninstall_entry_has 'DisplayName    REG_SZ    澜启股票'
+    check "$name: the uninstall entry is in this build's registry view only" no_entry_in_the_other_view
     check "$name: no autostart value (the option is off)" \
-        bash -c "! '$wine_run' reg query 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run' /v LanQiLite_Starter >/dev/null 2>&1"
+        bash -c "! '$wine_run' reg query '$run_key' /v LanQiLite_Starter >/dev/null 2>&1"
     check "$name: desktop shortcut" has_shortcut 'Desktop/澜启股票.lnk'
     check "$name: start-menu group with the client and the uninstaller" \
         bash -c "grep -q '澜启股票/澜启股票.lnk' <<<\"\$1\" && grep -q '澜启股票/卸载.lnk' <<<\"\$1\"" _ "$(shortcuts)"

@@ -70,7 +70,7 @@ scenario_upgrade_locked() {
     local before; before=$(tree_digest)
     # The last file the swap reaches, held as a scanner would hold it: the
     # files before it are moved and must all come back.
-    "$wine_run" "$LANQI_BINARY_DIR/tests/support/hold-file.exe" 'C:\Program Files\lanqi\uninstall.exe' \
+    "$wine_run" "$LANQI_BINARY_DIR/tests/support/hold-file.exe" "$default_dir_win\\uninstall.exe" \
         > "$work/hold.out" 2>&1 8>&- &
     local holder=$!
     check "upgrade-locked: uninstall.exe is held open" wait_for 100 grep -q '^held' "$work/hold.out"
