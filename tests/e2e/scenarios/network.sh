@@ -152,7 +152,7 @@ squid_pid=""
 # host name to HOST_ADDRESS.
 start_squid() {  # port host-address
     squid_dir=$(mktemp -d)
-    chmod 777 "$squid_dir"   # squid drops to its own user
+    chmod 777 "$squid_dir"
     echo "$2 localhost" > "$squid_dir/hosts"
     cat > "$squid_dir/squid.conf" <<CONF
 http_port 127.0.0.1:$1
@@ -166,15 +166,20 @@ hosts_file $squid_dir/hosts
 dns_nameservers 127.0.0.1
 coredump_dir $squid_dir
 shutdown_lifetime 0 seconds
+pinger_enable off
 acl download_port port $port
 acl CONNECT method CONNECT
 http_access deny CONNECT !download_port
 http_access allow localhost
 http_access deny all
 CONF
-    /usr/sbin/squid -N -f "$squid_dir/squid.conf" > "$squid_dir/out" 2>&1 &
+    # Not as root, whose squid would switch to its own user: in a user
+    # namespace of its own (the 32-bit lane runs in one already, where no
+    # other user exists) it runs as an ordinary user.
+    unshare --user --map-user=65534 --map-group=65534 \
+        /usr/sbin/squid -N -f "$squid_dir/squid.conf" > "$squid_dir/out" 2>&1 &
     squid_pid=$!
-    wait_for 100 grep -q 'Accepting HTTP Socket connections' "$squid_dir/cache.log" && return 0
+    wait_for 100 grep -qs 'Accepting HTTP Socket connections' "$squid_dir/cache.log" && return 0
     echo "squid did not start:"; cat "$squid_dir/out" "$squid_dir/cache.log" 2>/dev/null | tail -n 20
     return 1
 }
