@@ -70,8 +70,12 @@ ends_client() {  # ends every sample client the installer started
 }
 # The prefix is shared with the other Windows tests: no installation stays,
 # and no installer left by a failed scenario goes on writing into it.
+installer_running() { wine_cmd tasklist | grep -qi "^$(basename "$setup")"; }
 reset_machine() {
     "$wine_run" taskkill /f /im "$(basename "$setup")" >/dev/null 2>&1
+    # A killed installer keeps its one-instance mutex until it has gone: the
+    # next one would show "您已打开一个澜启股票安装程序！" and end.
+    wait_for 50 not installer_running
     ends_client
     local key
     for key in "$uninstall_key" "$other_view\\$product_key"; do "$wine_run" reg delete "$key" /f >/dev/null 2>&1; done
