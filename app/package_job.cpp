@@ -14,7 +14,7 @@
 #include "net/download_file.h"
 #include "net/resume_range.h"
 #include "net/sha256_file.h"
-#include "net/unzip_package.h"
+#include "zip/unzip_package.h"
 #include "sys/fs_helpers.h"
 #include "sys/pinned_path.h"
 #include "sys/public_function.h"

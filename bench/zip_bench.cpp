@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "net/zip_archive.h"
-#include "net/zip_entry_decoder.h"
-#include "net/zip_source.h"
+#include "zip/zip_archive.h"
+#include "zip/zip_entry_decoder.h"
+#include "zip/zip_source.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "net/zip_archive.h"
-#include "net/zip_entry_decoder.h"
-#include "net/zip_metadata.h"
-#include "net/zip_names.h"
-#include "net/zip_source.h"
+#include "zip/zip_archive.h"
+#include "zip/zip_entry_decoder.h"
+#include "zip/zip_metadata.h"
+#include "zip/zip_names.h"
+#include "zip/zip_source.h"
 
 namespace {
 

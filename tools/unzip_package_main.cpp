@@ -3,7 +3,7 @@
 // second line) holds the details.
 #include <cstdio>
 
-#include "net/unzip_package.h"
+#include "zip/unzip_package.h"
 #include "sys/log_file.h"
 #include "sys/text_codec.h"
 

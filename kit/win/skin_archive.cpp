@@ -1,9 +1,9 @@
 #include "kit/win/skin_archive.h"
 
 #include "kit/attributes.h"
-#include "net/zip_archive.h"
-#include "net/zip_entry_decoder.h"
-#include "net/zip_names.h"
+#include "zip/zip_archive.h"
+#include "zip/zip_entry_decoder.h"
+#include "zip/zip_names.h"
 
 namespace kit {
 namespace {

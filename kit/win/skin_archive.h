@@ -12,8 +12,8 @@
 #include <string>
 
 #include "kit/skin_source.h"
-#include "net/zip_records.h"
-#include "net/zip_source.h"
+#include "zip/zip_records.h"
+#include "zip/zip_source.h"
 
 namespace kit {
 

@@ -8,7 +8,7 @@
 
 #include "net/transfer_messages.h"
 #include "net/winhttp_client.h"
-#include "sys/public_function.h"
+#include "net/post_data.h"
 #include "tests/support/log_tail.h"
 #include "tests/support/test_server_client.h"
 

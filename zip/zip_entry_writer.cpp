@@ -1,11 +1,11 @@
-#include "net/zip_entry_writer.h"
+#include "zip/zip_entry_writer.h"
 
 #include <windows.h>
 
 #include <optional>
 
-#include "net/zip_metadata.h"
-#include "net/zip_names.h"
+#include "zip/zip_metadata.h"
+#include "zip/zip_names.h"
 #include "sys/handles.h"
 #include "sys/pinned_path.h"
 #include "sys/public_function.h"

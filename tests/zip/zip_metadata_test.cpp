@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "net/zip_archive.h"
-#include "net/zip_metadata.h"
-#include "tests/net/zip_test_files.h"
+#include "zip/zip_archive.h"
+#include "zip/zip_metadata.h"
+#include "tests/zip/zip_test_files.h"
 
 namespace {
 

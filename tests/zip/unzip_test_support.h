@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "net/unzip_package.h"
+#include "zip/unzip_package.h"
 #include "sys/log_file.h"
-#include "tests/net/zip_test_files.h"
+#include "tests/zip/zip_test_files.h"
 #include "tests/support/win_temp_dir.h"
 
 namespace zip_test {

@@ -1,4 +1,4 @@
-#include "net/zip_entry_decoder.h"
+#include "zip/zip_entry_decoder.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <new>
 #include <optional>
 
-#include "net/zip_crypto.h"
+#include "zip/zip_crypto.h"
 
 namespace zip {
 

@@ -1,7 +1,7 @@
 // The package file as a ZIP source: one handle, explicit seeks.
 #pragma once
 
-#include "net/zip_source.h"
+#include "zip/zip_source.h"
 #include "sys/handles.h"
 
 namespace zip {

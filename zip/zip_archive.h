@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "net/zip_records.h"
-#include "net/zip_source.h"
+#include "zip/zip_records.h"
+#include "zip/zip_source.h"
 
 namespace zip {
 

@@ -1,11 +1,11 @@
-#include "net/unzip_package.h"
+#include "zip/unzip_package.h"
 
 #include <windows.h>
 
-#include "net/zip_archive.h"
-#include "net/zip_entry_decoder.h"
-#include "net/zip_entry_writer.h"
-#include "net/zip_win_file_source.h"
+#include "zip/zip_archive.h"
+#include "zip/zip_entry_decoder.h"
+#include "zip/zip_entry_writer.h"
+#include "zip/zip_win_file_source.h"
 #include "sys/handles.h"
 #include "sys/public_function.h"
 

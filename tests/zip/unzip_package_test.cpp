@@ -1,4 +1,4 @@
-#include "net/unzip_package.h"
+#include "zip/unzip_package.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sys/handles.h"
-#include "tests/net/unzip_test_support.h"
+#include "tests/zip/unzip_test_support.h"
 #include "tests/support/junction.h"
 #include "tests/support/log_tail.h"
 

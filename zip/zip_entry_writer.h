@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "net/zip_entry_decoder.h"
-#include "net/zip_records.h"
+#include "zip/zip_entry_decoder.h"
+#include "zip/zip_records.h"
 
 namespace zip {
 

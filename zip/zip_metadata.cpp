@@ -1,8 +1,8 @@
-#include "net/zip_metadata.h"
+#include "zip/zip_metadata.h"
 
 #include <algorithm>
 
-#include "net/zip_records.h"
+#include "zip/zip_records.h"
 
 namespace zip {
 

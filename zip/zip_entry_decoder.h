@@ -10,10 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "net/zip_crypto.h"
-#include "net/zip_inflate_stream.h"
-#include "net/zip_records.h"
-#include "net/zip_source.h"
+#include "zip/zip_crypto.h"
+#include "zip/zip_inflate_stream.h"
+#include "zip/zip_records.h"
+#include "zip/zip_source.h"
 
 namespace zip {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sys/handles.h"
-#include "tests/net/unzip_test_support.h"
+#include "tests/zip/unzip_test_support.h"
 
 namespace {
 

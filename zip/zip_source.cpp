@@ -1,4 +1,4 @@
-#include "net/zip_source.h"
+#include "zip/zip_source.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "net/zip_crypto.h"
+#include "zip/zip_crypto.h"
 
 #include <zlib.h>
 

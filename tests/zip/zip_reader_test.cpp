@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "net/zip_archive.h"
-#include "net/zip_entry_decoder.h"
-#include "net/zip_source.h"
-#include "tests/net/zip_test_files.h"
+#include "zip/zip_archive.h"
+#include "zip/zip_entry_decoder.h"
+#include "zip/zip_source.h"
+#include "tests/zip/zip_test_files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "net/zip_inflate_stream.h"
+#include "zip/zip_inflate_stream.h"
 
 namespace zip {
 

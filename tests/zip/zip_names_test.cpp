@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "net/zip_names.h"
+#include "zip/zip_names.h"
 
 namespace {
 

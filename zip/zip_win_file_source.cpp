@@ -1,4 +1,4 @@
-#include "net/zip_win_file_source.h"
+#include "zip/zip_win_file_source.h"
 
 #include <algorithm>
 

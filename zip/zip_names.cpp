@@ -1,4 +1,4 @@
-#include "net/zip_names.h"
+#include "zip/zip_names.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "net/zip_archive.h"
+#include "zip/zip_archive.h"
 
 #include <algorithm>
 #include <vector>
