@@ -1,4 +1,3 @@
-// CPublicFunction::PostData: the install report's way to the report server.
 #include <windows.h>
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include "net/transfer_messages.h"
 #include "net/utf8_text.h"
 #include "net/winhttp_client.h"
+#include "net/post_data.h"
 #include "sys/public_function.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "net/download_progress.h"
 #include "report/identification.h"
 #include "report/install_report.h"
+#include "net/post_data.h"
 #include "sys/public_function.h"
 
 int InstallReport::SendInstallReport(std::vector<std::string>& events) {

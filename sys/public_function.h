@@ -1,17 +1,15 @@
-// The installer's static utility class: the log file (sys/log_file.cpp) and
-// the HTTP POST (net/).
+// The installer's public functions: the log file here (sys/log_file.cpp);
+// the HTTP POST is declared beside its definition (net/post_data.h).
 #pragma once
 
 #include <string>
 
-class CPublicFunction {
- public:
-  // Appends one line to today's log file. Returns non-zero when the log folder
-  // exists or could be created. Never shows anything; a lost line is silent.
-  static int WriteLog(const std::string& message);
-  // Wide entry point: the text is stored as code page 936.
-  static int WriteLog(const std::wstring& message);
+namespace CPublicFunction {
 
-  // POSTs body as application/octet-stream; two attempts 1000 ms apart.
-  static bool PostData(const std::string& url, const std::string& body, std::string& response);
-};
+// Appends one line to today's log file. Returns non-zero when the log folder
+// exists or could be created. Never shows anything; a lost line is silent.
+int WriteLog(const std::string& message);
+// Wide entry point: the text is stored as code page 936.
+int WriteLog(const std::wstring& message);
+
+}  // namespace CPublicFunction
