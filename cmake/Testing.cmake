@@ -2,7 +2,14 @@
 # build under 64-bit Wine), e2e (whole-program runs), fuzz (short fuzzer runs).
 
 if(WIN32)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # No GoogleTest is built for the Windows targets: it is compiled from its
+  # sources (Debian's googletest package) with the cross compiler.
+  find_path(LANQI_GOOGLETEST_SOURCE_DIR
+    NAMES googletest/include/gtest/gtest.h
+    PATHS /usr/src/googletest
+    DOC "GoogleTest's source tree, built with the Windows test programs"
+    NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  add_subdirectory(${LANQI_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   add_library(lanqi_gtest INTERFACE)
   target_link_libraries(lanqi_gtest INTERFACE gtest gmock gtest_main)
 
