@@ -36,13 +36,17 @@ try_closing() {  # name
 }
 
 scenario_close_extracting() {
-    install_until many data/many/00000.txt "close-extracting: the extraction begins"
+    # The package unpacks into the stage first; its files reach the install
+    # directory only when the whole of it has been checked.
+    install_until many "~lanqi_setup_stage/data/many/00000.txt" "close-extracting: the extraction begins"
     local dir; dir=$(default_dir)
     picture close-extracting-1-extracting
     check "close-extracting: the close button and Alt+F4 ask nothing" try_closing close-extracting
-    check "close-extracting: ... while the extraction still ran" test -e "$dir/QVBETA_PACKGE.zip"
+    check "close-extracting: ... while the extraction still ran" test -e "$dir/~lanqi_setup_stage"
     check "close-extracting: the window stays" main_window_shown
-    check "close-extracting: the installation completes" wait_end 600
+    # 6000 files: the i686 build under Wine's 32-bit half on a busy machine
+    # takes about three minutes to unpack and move them.
+    check "close-extracting: the installation completes" wait_end 2400
     check "close-extracting: all the package's files are there" \
         [ -f "$dir/data/many/05999.txt" -a -f "$dir/script_ran.txt" ]
     check "close-extracting: the client is started" wait_for 100 client_started "$dir"
