@@ -168,8 +168,8 @@ start_installer() {  # [the installer to run; default the build's]
 }
 # The first page is ready once update.cfg has arrived and been read.
 wait_ready() { wait_for 300 logged 'LANQI/update.cfg, 下载成功' && sleep 1.5; }
-wait_end() {  # tenths of a second
-    if wait_for "${1:-300}" installer_ended; then wait "$runner" 2>/dev/null; return 0; fi
+wait_end() {  # tenths of a second, times the lane's slack
+    if wait_for "$(( ${1:-300} * ${LANQI_E2E_SLACK:-1} ))" installer_ended; then wait "$runner" 2>/dev/null; return 0; fi
     echo "the installer did not end"; kill "$runner" 2>/dev/null; wait "$runner" 2>/dev/null; return 1
 }
 # The report is sent after the window has gone; the process ends after it.

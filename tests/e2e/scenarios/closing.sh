@@ -44,9 +44,9 @@ scenario_close_extracting() {
     check "close-extracting: the close button and Alt+F4 ask nothing" try_closing close-extracting
     check "close-extracting: ... while the extraction still ran" test -e "$dir/~lanqi_setup_stage"
     check "close-extracting: the window stays" main_window_shown
-    # 6000 files: the i686 build under Wine's 32-bit half on a busy machine
-    # takes about three minutes to unpack and move them.
-    check "close-extracting: the installation completes" wait_end 2400
+    # 6000 files, unpacked and moved: about 20 s for the 64-bit build, three
+    # minutes for the i686 one on a busy machine, more under emulation.
+    check "close-extracting: the installation completes" wait_end 2000
     check "close-extracting: all the package's files are there" \
         [ -f "$dir/data/many/05999.txt" -a -f "$dir/script_ran.txt" ]
     check "close-extracting: the client is started" wait_for 100 client_started "$dir"
