@@ -28,8 +28,6 @@
 #include "sys/taskbar_pin.h"
 #include "sys/user_dirs.h"
 
-std::int32_t g_productId = kBuildProductId;
-
 namespace {
 
 // The single-instance mutex "LANQI_INSTALL", held by the first instance until

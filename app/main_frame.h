@@ -42,9 +42,6 @@ struct InstallPaths {
   std::wstring strServerBase;  // base URL + channel folder, no final "/"
 };
 
-// Product number of the build; written into the uninstall entry and productid.xml.
-extern std::int32_t g_productId;
-
 class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
  public:
   CMainFrame();
