@@ -18,6 +18,7 @@
 #include "sys/fs_helpers.h"
 #include "sys/pinned_path.h"
 #include "sys/public_function.h"
+#include "sys/shared_value.h"
 
 namespace app {
 namespace {
@@ -164,18 +165,18 @@ bool DownloadAndInstall(const PackageJob& job, const std::wstring& url, const st
   const bool checkDigest = WantedDigest(job, digest);
   const SwapPlaces places = SwapPlacesFor(job.installDir);
   for (bool fromStart = false;; fromStart = true) {
-    *job.installState = kStateDownloading;
+    sys::StoreShared(job.shared->installState, kStateDownloading);
     std::string code;
     std::wstring message;
-    const int downloaded = DownloadFile(code, message, url, archive, job.keepWorking, job.progress, &resume);
-    job.report->nDownloadMs = static_cast<std::int32_t>(::GetTickCount() - *job.packageStart);
+    const int downloaded = DownloadFile(code, message, url, archive, &job.shared->keepWorking, &job.shared->progress, &resume);
+    job.report->nDownloadMs = static_cast<std::int32_t>(::GetTickCount() - sys::LoadShared(job.shared->packageStart));
     if (downloaded == 0) {
       // The partial archive stays: the next attempt continues it.
       job.events->Add(code, true);
       return false;
     }
 
-    *job.installState = kStateExtracting;
+    sys::StoreShared(job.shared->installState, kStateExtracting);
     const DWORD start = ::GetTickCount();
     DWORD error = 0;
     const PackageCheck check = CheckAndStage(archive, checkDigest ? &digest : nullptr, places, error);
@@ -206,7 +207,7 @@ bool DownloadAndInstall(const PackageJob& job, const std::wstring& url, const st
 
 int RunPackageJob(const PackageJob& job) {
   CPublicFunction::WriteLog(kLogPackageThreadStart);
-  *job.installState = kStatePreparing;
+  sys::StoreShared(job.shared->installState, kStatePreparing);
   // For the client, byte for byte as received. A failed copy is no reason to
   // stop: the client fetches it again.
   sys::WriteUserFile(UpdateDirFile(job.updateDir, kUpdateCfgName), job.updateCfg.bytes);
@@ -218,12 +219,12 @@ int RunPackageJob(const PackageJob& job) {
     return kPackageJobNoPackage;
   }
 
-  *job.installState = kStateDownloading;
-  *job.packageStart = ::GetTickCount();
+  sys::StoreShared(job.shared->installState, kStateDownloading);
+  sys::StoreShared(job.shared->packageStart, ::GetTickCount());
   net::ResumeState fresh;  // a caller that keeps nothing between runs
   net::ResumeState& resume = job.resume ? *job.resume : fresh;
   if (DownloadAndInstall(job, PackageUrl(job.serverBase, packageName), PackageArchivePath(job.installDir), resume)) {
-    *job.packageOk = 1;
+    sys::StoreShared(job.shared->packageOk, 1);
   }
   CPublicFunction::WriteLog(kLogPackageThreadEnd);
   return kPackageJobDone;
