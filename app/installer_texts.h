@@ -1,6 +1,6 @@
 // The installer's fixed texts: questions and errors shown to the user, fixed
 // control texts, names of the window and mutex, and the main window's log
-// lines. Texts with a number in them are formatted in finish_texts.h.
+// lines. Texts with a number in them are formatted in formatted_texts.h.
 #pragma once
 
 namespace app {

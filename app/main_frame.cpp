@@ -28,8 +28,6 @@
 #include "sys/taskbar_pin.h"
 #include "sys/user_dirs.h"
 
-std::int32_t g_productId = kBuildProductId;
-
 namespace {
 
 // The single-instance mutex "LANQI_INSTALL", held by the first instance until
@@ -206,7 +204,7 @@ LRESULT CMainFrame::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lPar
       break;
     case WM_PREPARE_DONE:
       OnVersionInfo();
-      m_nInstallState = m_startGate.VersionApplied(m_nInstallState);
+      SetInstallState(m_startGate.VersionApplied(InstallState()));
       break;
     default:
       break;
@@ -228,7 +226,7 @@ LRESULT CMainFrame::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, BOO
 int CMainFrame::Ask(const std::wstring& text, int buttons) { return ShowMsgBox(m_hWnd, text, buttons); }
 
 int CMainFrame::RequestClose() {
-  const app::CloseAction action = app::DecideCloseRequest(m_nInstallState, m_bFinishing);
+  const app::CloseAction action = app::DecideCloseRequest(InstallState(), m_bFinishing);
   bool confirmed = false;
   switch (action) {
     case app::CloseAction::kAskThenClose:
@@ -236,14 +234,14 @@ int CMainFrame::RequestClose() {
       confirmed = Ask(app::kTextConfirmAbandon, 1) == 0;
       if (WindowGone()) return 1;
       // The installation may have moved on while the question was open.
-      switch (app::ResolveCloseAnswer(confirmed, m_nInstallState)) {
+      switch (app::ResolveCloseAnswer(confirmed, InstallState())) {
         case app::CloseAnswer::kStay:
           return 0;
         case app::CloseAnswer::kTooLate:
           CPublicFunction::WriteLog(app::kLogCloseAnswerTooLate);
           return 0;
         case app::CloseAnswer::kStopDownloadThenClose:
-          bWork = 0;
+          sys::StoreShared(bWork, 0);
           break;
         case app::CloseAnswer::kClose:
           break;
@@ -284,7 +282,7 @@ LRESULT CMainFrame::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& 
   ::KillTimer(m_hWnd, TIMER_CAROUSEL);
   const std::wstring installDir = m_paths.strInstallDir;
   app::ShutdownSteps steps;
-  steps.keepWorking = &bWork;
+  steps.shared = &m_shared;
   steps.prepareThread = &m_hThreadPrepare;
   steps.packageThread = &download_whole_packge_thread_;
   steps.closeWorkerBoxes = [this] { CloseWorkerBoxes(); };

@@ -16,6 +16,7 @@
 #include "app/carousel.h"
 #include "app/drive_survey.h"
 #include "app/report_events.h"
+#include "app/shared_fields.h"
 #include "app/start_gate.h"
 #include "app/update_cfg.h"
 #include "app/worker_thread.h"
@@ -23,6 +24,7 @@
 #include "net/download_progress.h"
 #include "net/resume_range.h"
 #include "report/install_report.h"
+#include "sys/shared_value.h"
 
 namespace kit {
 class Button;
@@ -41,9 +43,6 @@ struct InstallPaths {
   std::wstring strUpdateDir;   // GetUpdateDir, ends with "\"
   std::wstring strServerBase;  // base URL + channel folder, no final "/"
 };
-
-// Product number of the build; written into the uninstall entry and productid.xml.
-extern std::int32_t g_productId;
 
 class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
  public:
@@ -126,6 +125,10 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   // At shutdown: a box a worker thread shows is closed, so the thread ends.
   void CloseWorkerBoxes();
 
+  // m_nInstallState, which the package thread writes too.
+  std::int32_t InstallState() const { return sys::LoadShared(m_nInstallState); }
+  void SetInstallState(std::int32_t state) { sys::StoreShared(m_nInstallState, state); }
+
   void SelectPage(int index);
   kit::Control* Find(const wchar_t* name);
 
@@ -161,7 +164,7 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   InstallPaths m_paths;
   NOTIFYICONDATAW m_nid{};
   std::wstring m_strInstallDir;
-  volatile std::int32_t m_nInstallState = 0;
+  std::int32_t m_nInstallState = 0;
   // The licence page's way back and whether the install button may act.
   app::StartGate m_startGate;
   // update.cfg as received: written by the preparation thread before
@@ -171,18 +174,18 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   float m_fAppSize = 0;
   std::wstring m_strDefaultDir;
   int m_bSpread = 0;
-  volatile float m_fProgress = 0;
+  float m_fProgress = 0;
   int m_bTaskBarSupported = 1;
   app::WorkerThread m_hThreadPrepare;
   app::CarouselList m_vecCarousel;
-  volatile int m_bCarousel = 0;
+  int m_bCarousel = 0;
   app::WorkerThread download_whole_packge_thread_;
-  volatile int bWork = 1;
-  volatile int m_bPackageOK = 0;
+  int bWork = 1;
+  int m_bPackageOK = 0;
   int m_bLaunchClient = 0;
   int m_bOldVersionInstalled = 0;
   int m_bSameVersionInstalled = 0;
-  volatile std::uint32_t m_dwPackageStart = 0;
+  std::uint32_t m_dwPackageStart = 0;
 
   app::CarouselCursor m_carouselCursor;
   bool m_bProgressTimer = false;
@@ -194,4 +197,7 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   // Threads whose message boxes the shutdown closes.
   std::atomic<DWORD> m_prepareThreadId{0};
   std::atomic<DWORD> m_packageThreadId{0};
+  // The fields above the worker threads use too, accessed through
+  // sys/shared_value.h only: built once, handed to both jobs and the shutdown.
+  const app::SharedFields m_shared{m_nInstallState, m_fProgress, m_bCarousel, bWork, m_bPackageOK, m_dwPackageStart};
 };

@@ -43,7 +43,7 @@ void CMainFrame::OnClick(const kit::Notification& msg) {
   } else if (sender == m_pBrowseBtn) {
     BrowseForFolder();
   } else if (sender == m_pInstallBtn) {
-    if (!m_startGate.InstallMayStart(m_nInstallState)) return;
+    if (!m_startGate.InstallMayStart(InstallState())) return;
     if (m_bSpread) ToggleSpread();
     StartInstall();
   } else if (sender == m_pUnspreadBtn || sender == m_pSpreadBtn) {
@@ -51,7 +51,7 @@ void CMainFrame::OnClick(const kit::Notification& msg) {
   } else if (sender == m_pBtnLicense) {
     OpenLicensePage();
   } else if (sender == m_pLicenseOkBtn) {
-    m_nInstallState = m_startGate.CloseLicensePage(m_nInstallState);
+    SetInstallState(m_startGate.CloseLicensePage(InstallState()));
     SelectPage(kPageFirst);
   } else if (sender == m_pOptLicense) {
     ApplyLicenseRule();
@@ -78,7 +78,7 @@ void CMainFrame::ToggleSpread() {
 }
 
 void CMainFrame::ApplyLicenseRule() {
-  if (m_nInstallState != kStateReady || m_pOptLicense == nullptr) return;
+  if (InstallState() != kStateReady || m_pOptLicense == nullptr) return;
   const std::wstring userData = m_pPathEdit ? m_pPathEdit->GetUserData() : std::wstring(app::kPathValid);
   const app::LicenseView view = app::ApplyLicenseRule(m_pOptLicense->IsSelected(), userData);
   if (m_pInstallBtn) m_pInstallBtn->SetEnabled(view.installEnabled);
@@ -87,7 +87,7 @@ void CMainFrame::ApplyLicenseRule() {
 
 void CMainFrame::OpenLicensePage() {
   if (m_bSpread) ToggleSpread();
-  m_nInstallState = m_startGate.OpenLicensePage(m_nInstallState);
+  SetInstallState(m_startGate.OpenLicensePage(InstallState()));
   SelectPage(kPageLicense);
 }
 

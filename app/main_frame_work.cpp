@@ -31,7 +31,7 @@ constexpr DWORD kPackageThreadTailMs = 2000;
 
 int CMainFrame::AskFromWorker(const std::wstring& text, int buttons) {
   // No new question once the shutdown has begun: the answer would be Cancel.
-  if (bWork == 0) return 1;
+  if (sys::LoadShared(bWork) == 0) return 1;
   return ShowMsgBox(m_hWnd, text, buttons);
 }
 
@@ -43,9 +43,8 @@ void CMainFrame::StartPrepareThread() {
   job.serverBase = &m_paths.strServerBase;
   job.received = &m_updateCfg;
   job.carousel = &m_vecCarousel;
-  job.carouselEnabled = &m_bCarousel;
   job.events = &m_vecReportEvents;
-  job.keepWorking = &bWork;
+  job.shared = &m_shared;
   job.host.ask = [this](const std::wstring& text, int buttons) { return AskFromWorker(text, buttons); };
   job.host.close = [this] { Close(0); };
   const HWND window = m_hWnd;
@@ -64,18 +63,14 @@ void CMainFrame::StartPackageThread() {
   job.installDir = m_strInstallDir;
   job.serverBase = m_paths.strServerBase;
   job.moduleDir = GetModuleDir();
-  job.installState = &m_nInstallState;
-  job.keepWorking = &bWork;
-  job.progress = &m_fProgress;
-  job.packageOk = &m_bPackageOK;
-  job.packageStart = &m_dwPackageStart;
+  job.shared = &m_shared;
   job.report = &m_report;
   job.events = &m_vecReportEvents;
   job.resume = &m_packageResume;
   job.host.ask = [this](const std::wstring& text, int buttons) { return AskFromWorker(text, buttons); };
   job.host.close = [this] { Close(0); };
-  m_fProgress = 0;
-  m_bPackageOK = 0;
+  net::StoreProgress(&m_fProgress, 0);
+  sys::StoreShared(m_bPackageOK, 0);
   download_whole_packge_thread_.Start([this, job] {
     m_packageThreadId = ::GetCurrentThreadId();
     const auto result = static_cast<unsigned>(app::RunPackageJob(job));
@@ -111,14 +106,14 @@ void CMainFrame::ShowProgress(int percent) {
 }
 
 void CMainFrame::OnProgressTimer() {
-  const int percent = app::ProgressPercent(m_fProgress);
+  const int percent = app::ProgressPercent(sys::LoadShared(m_fProgress));
   ShowProgress(percent);
   const std::wstring tip = app::TrayProgressTip(percent);
   lstrcpynW(m_nid.szTip, tip.c_str(), ARRAYSIZE(m_nid.szTip));
   if (m_nid.hWnd != nullptr) ::Shell_NotifyIconW(NIM_MODIFY, &m_nid);
 
   if (download_whole_packge_thread_.Running()) {
-    if (m_bPackageOK != 1) return;
+    if (sys::LoadShared(m_bPackageOK) != 1) return;
     // Reported success: the thread is on its last steps. It is waited for,
     // never cut short.
     CPublicFunction::WriteLog(app::kLogPackageThreadStill);
@@ -131,7 +126,7 @@ void CMainFrame::OnProgressTimer() {
   ::KillTimer(m_hWnd, TIMER_PROGRESS);
   m_bProgressTimer = false;
   const auto result = static_cast<std::int32_t>(download_whole_packge_thread_.exitCode());
-  switch (app::DecidePackageOutcome(m_bPackageOK == 1, result, m_nInstallState, bWork != 0)) {
+  switch (app::DecidePackageOutcome(sys::LoadShared(m_bPackageOK) == 1, result, InstallState(), sys::LoadShared(bWork) != 0)) {
     case app::PackageOutcome::kFinish:
       DownloadFileOK();
       break;
@@ -139,7 +134,7 @@ void CMainFrame::OnProgressTimer() {
       Ask(app::kTextDownloadFailed, 0);
       if (WindowGone()) break;
       SelectPage(kPageFirst);
-      m_nInstallState = kStateReady;
+      SetInstallState(kStateReady);
       break;
     case app::PackageOutcome::kNothing:
       break;
@@ -147,14 +142,14 @@ void CMainFrame::OnProgressTimer() {
 }
 
 void CMainFrame::OnCarouselTimer() {
-  if (!app::CarouselTurns(m_bCarousel != 0, m_nInstallState) || m_pCarousel == nullptr) return;
+  if (!app::CarouselTurns(sys::LoadShared(m_bCarousel) != 0, InstallState()) || m_pCarousel == nullptr) return;
   const auto index = m_carouselCursor.Next(m_bSpread != 0, m_vecCarousel.Count());
   if (index) m_pCarousel->SetBkImage(m_vecCarousel.At(*index));
 }
 
 int CMainFrame::DownloadFileOK() {
   app::WriteClientVersionFiles(m_paths.strUpdateDir, g_productId, m_updateCfg.cfg.versionText);
-  m_nInstallState = kStateFinishing;
+  SetInstallState(kStateFinishing);
   // A close question still open was about a download that is over: it goes,
   // and an OK that came first is judged too late (ResolveCloseAnswer).
   CloseOwnBoxes();

@@ -18,6 +18,7 @@
 #include "sys/fs_helpers.h"
 #include "sys/pinned_path.h"
 #include "sys/public_function.h"
+#include "sys/shared_value.h"
 
 namespace app {
 namespace {
@@ -50,9 +51,33 @@ enum class PackageCheck {
   kBadArchive,     // it did not unpack whole into the stage (error set)
 };
 
-std::wstring FindPackageName(const PackageJob& job) {
+// Where one run reads and writes, computed once at its start.
+struct RunPaths {
+  std::wstring typeCfg;        // type.cfg beside the installer
+  std::wstring updateCfgCopy;  // update.cfg in the update folder, for the client
+  std::wstring digestCopy;     // md5.txt in the update folder
+  std::wstring archive;        // the package as downloaded into the install directory
+  SwapPlaces places;           // the install directory, its stage and backup
+  std::wstring stageTarget;    // the stage with a final "\": where the package is unpacked
+  std::wstring stageDigest;    // md5.txt as unpacked into the stage
+  std::wstring stageClient;    // bin\lanqi.exe as unpacked into the stage
+};
+
+RunPaths PathsOfRun(const PackageJob& job) {
+  RunPaths paths;
+  paths.typeCfg = TypeCfgPath(job.moduleDir);
+  paths.updateCfgCopy = UpdateDirFile(job.updateDir, kUpdateCfgName);
+  paths.digestCopy = UpdateDirFile(job.updateDir, kDigestName);
+  paths.archive = PackageArchivePath(job.installDir);
+  paths.places = SwapPlacesFor(job.installDir);
+  paths.stageTarget = InstallDirWithSlash(paths.places.stageDir);
+  paths.stageDigest = PackageDigestPath(paths.places.stageDir);
+  paths.stageClient = ClientExePath(paths.places.stageDir);
+  return paths;
+}
+
+std::wstring FindPackageName(const PackageJob& job, const std::wstring& typeCfg) {
   std::wstring typeZipName;
-  const std::wstring typeCfg = TypeCfgPath(job.moduleDir);
   if (PathExistsOnDisk(typeCfg)) typeZipName = ReadTypeCfgZipName(ReadProfileFile(typeCfg));
   const PackageChoice choice = ChoosePackageName(typeZipName, job.updateCfg.cfg.zipPackage);
   if (choice.typeRefused) CPublicFunction::WriteLog(kLogTypeNameRefused + typeZipName);
@@ -104,11 +129,10 @@ bool WantedDigest(const PackageJob& job, PackageDigest& digest) {
 // The archive checked against the digest (when there is one) and unpacked
 // into the stage. The archive is held open, refusing writers, from the
 // digest to the end of the unpacking: what was checked is what is unpacked.
-PackageCheck CheckAndStage(const std::wstring& archive, const PackageDigest* digest, const SwapPlaces& places,
-                           DWORD& error) {
+PackageCheck CheckAndStage(const RunPaths& paths, const PackageDigest* digest, DWORD& error) {
   sys::UniqueHandle sealed;
   if (digest) {
-    sealed = sys::OpenNoFollow(archive, GENERIC_READ, FILE_SHARE_READ);
+    sealed = sys::OpenNoFollow(paths.archive, GENERIC_READ, FILE_SHARE_READ);
     net::Sha256 actual = {};
     if (!sealed || !net::Sha256OfFile(sealed.get(), actual)) {
       error = ::GetLastError();
@@ -120,12 +144,12 @@ PackageCheck CheckAndStage(const std::wstring& archive, const PackageDigest* dig
       return PackageCheck::kBadDigest;
     }
   }
-  RemoveStage(places, false);
-  const bool unpacked = UnZipSomeFileEX(archive, InstallDirWithSlash(places.stageDir)) != 0;
+  RemoveStage(paths.places, false);
+  const bool unpacked = UnZipSomeFileEX(paths.archive, paths.stageTarget) != 0;
   error = ::GetLastError();
   if (!unpacked) return PackageCheck::kBadArchive;
   // An archive that unpacks without the client is no installation at all.
-  if (!PathExistsOnDisk(ClientExePath(places.stageDir))) {
+  if (!PathExistsOnDisk(paths.stageClient)) {
     CPublicFunction::WriteLog(kLogClientMissing);
     error = kClientMissingError;
     return PackageCheck::kBadArchive;
@@ -134,13 +158,13 @@ PackageCheck CheckAndStage(const std::wstring& archive, const PackageDigest* dig
 }
 
 // Moves the checked stage into place; the error of the move, 0 when all went in.
-DWORD InstallStage(const PackageJob& job, const SwapPlaces& places) {
+DWORD InstallStage(const RunPaths& paths) {
   // The digest goes to the update folder, not among the client's files.
-  sys::CopyToUserFile(PackageDigestPath(places.stageDir), UpdateDirFile(job.updateDir, kDigestName));
-  ::DeleteFileW(PackageDigestPath(places.stageDir).c_str());
+  sys::CopyToUserFile(paths.stageDigest, paths.digestCopy);
+  ::DeleteFileW(paths.stageDigest.c_str());
   bool keepBackup = false;
-  const DWORD error = SwapStage(places, keepBackup);
-  RemoveStage(places, keepBackup);
+  const DWORD error = SwapStage(paths.places, keepBackup);
+  RemoveStage(paths.places, keepBackup);
   return error;
 }
 
@@ -158,34 +182,33 @@ void FailExtraction(const PackageJob& job, const std::string& event) {
 // that fails its digest, or one continued from earlier bytes that does not
 // unpack, is downloaded once more from the start before it counts as a
 // failure. True when the client is in place.
-bool DownloadAndInstall(const PackageJob& job, const std::wstring& url, const std::wstring& archive,
+bool DownloadAndInstall(const PackageJob& job, const RunPaths& paths, const std::wstring& url,
                         net::ResumeState& resume) {
   PackageDigest digest = {};
   const bool checkDigest = WantedDigest(job, digest);
-  const SwapPlaces places = SwapPlacesFor(job.installDir);
   for (bool fromStart = false;; fromStart = true) {
-    *job.installState = kStateDownloading;
+    sys::StoreShared(job.shared->installState, kStateDownloading);
     std::string code;
     std::wstring message;
-    const int downloaded = DownloadFile(code, message, url, archive, job.keepWorking, job.progress, &resume);
-    job.report->nDownloadMs = static_cast<std::int32_t>(::GetTickCount() - *job.packageStart);
+    const int downloaded = DownloadFile(code, message, url, paths.archive, &job.shared->keepWorking, &job.shared->progress, &resume);
+    job.report->nDownloadMs = static_cast<std::int32_t>(::GetTickCount() - sys::LoadShared(job.shared->packageStart));
     if (downloaded == 0) {
       // The partial archive stays: the next attempt continues it.
       job.events->Add(code, true);
       return false;
     }
 
-    *job.installState = kStateExtracting;
+    sys::StoreShared(job.shared->installState, kStateExtracting);
     const DWORD start = ::GetTickCount();
     DWORD error = 0;
-    const PackageCheck check = CheckAndStage(archive, checkDigest ? &digest : nullptr, places, error);
-    if (check == PackageCheck::kGood) error = InstallStage(job, places);
+    const PackageCheck check = CheckAndStage(paths, checkDigest ? &digest : nullptr, error);
+    if (check == PackageCheck::kGood) error = InstallStage(paths);
     job.report->nUnzipMs = static_cast<std::int32_t>(::GetTickCount() - start);
-    if (check != PackageCheck::kGood) RemoveStage(places, false);
+    if (check != PackageCheck::kGood) RemoveStage(paths.places, false);
 
     const bool again = !fromStart && (check == PackageCheck::kBadDigest ||
                                       (check == PackageCheck::kBadArchive && resume.appended));
-    ::DeleteFileW(archive.c_str());
+    ::DeleteFileW(paths.archive.c_str());
     resume.Forget();
     if (check == PackageCheck::kGood && error == 0) return true;
     if (again) {
@@ -206,24 +229,25 @@ bool DownloadAndInstall(const PackageJob& job, const std::wstring& url, const st
 
 int RunPackageJob(const PackageJob& job) {
   CPublicFunction::WriteLog(kLogPackageThreadStart);
-  *job.installState = kStatePreparing;
+  sys::StoreShared(job.shared->installState, kStatePreparing);
+  const RunPaths paths = PathsOfRun(job);
   // For the client, byte for byte as received. A failed copy is no reason to
   // stop: the client fetches it again.
-  sys::WriteUserFile(UpdateDirFile(job.updateDir, kUpdateCfgName), job.updateCfg.bytes);
+  sys::WriteUserFile(paths.updateCfgCopy, job.updateCfg.bytes);
 
-  const std::wstring packageName = FindPackageName(job);
+  const std::wstring packageName = FindPackageName(job, paths.typeCfg);
   if (packageName.empty()) {
     job.host.ask(kTextServerConfig, 0);
     job.host.close();
     return kPackageJobNoPackage;
   }
 
-  *job.installState = kStateDownloading;
-  *job.packageStart = ::GetTickCount();
+  sys::StoreShared(job.shared->installState, kStateDownloading);
+  sys::StoreShared(job.shared->packageStart, ::GetTickCount());
   net::ResumeState fresh;  // a caller that keeps nothing between runs
   net::ResumeState& resume = job.resume ? *job.resume : fresh;
-  if (DownloadAndInstall(job, PackageUrl(job.serverBase, packageName), PackageArchivePath(job.installDir), resume)) {
-    *job.packageOk = 1;
+  if (DownloadAndInstall(job, paths, PackageUrl(job.serverBase, packageName), resume)) {
+    sys::StoreShared(job.shared->packageOk, 1);
   }
   CPublicFunction::WriteLog(kLogPackageThreadEnd);
   return kPackageJobDone;

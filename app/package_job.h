@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/report_events.h"
+#include "app/shared_fields.h"
 #include "app/update_cfg.h"
 #include "app/worker_host.h"
 #include "report/install_report.h"
@@ -30,13 +31,12 @@ struct PackageJob {
   std::wstring serverBase;  // strServerBase, no trailing "/"
   std::wstring moduleDir;   // GetModuleDir(): where type.cfg may be
 
-  // Members of the window. The UI thread reads progress at every tick and the
-  // rest only after the thread has ended.
-  volatile std::int32_t* installState = nullptr;  // m_nInstallState: 2, 3, 4
-  volatile int* keepWorking = nullptr;            // bWork: 0 stops the download
-  volatile float* progress = nullptr;             // m_fProgress
-  volatile int* packageOk = nullptr;              // m_bPackageOK
-  volatile std::uint32_t* packageStart = nullptr;  // m_dwPackageStart
+  // The window's shared fields: this thread writes m_nInstallState (2, 3, 4),
+  // m_dwPackageStart, m_bPackageOK and, through the download, m_fProgress;
+  // bWork = 0 stops the download. The UI thread reads the progress at every
+  // tick and the rest only after the thread has ended. Never null.
+  const SharedFields* shared = nullptr;
+  // Members of the window.
   InstallReport* report = nullptr;                // m_report: the two durations
   ReportEventList* events = nullptr;              // m_vecReportEvents
   // What the last download left to continue: kept by the window across the

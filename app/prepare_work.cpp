@@ -6,18 +6,24 @@
 #include "net/download_file.h"
 #include "sys/pinned_path.h"
 #include "sys/public_function.h"
+#include "sys/shared_value.h"
 
 namespace app {
+namespace {
+
+bool KeepWorking(const PrepareJob& job) { return sys::LoadShared(job.shared->keepWorking) != 0; }
+
+}  // namespace
 
 PrepareOutcome RunPrepareJob(const PrepareJob& job) {
   for (;;) {
-    if (*job.keepWorking == 0) return PrepareOutcome::kStopped;
+    if (!KeepWorking(job)) return PrepareOutcome::kStopped;
     *job.serverBase = ServerBase(job.baseUrl, job.channel);
     std::string code;
     std::wstring message;
     const std::wstring tempCopy = TempUpdateCfgPath(job.tempDir);
     std::string bytes;
-    if (DownloadToMemory(code, message, UpdateCfgUrl(*job.serverBase), tempCopy, job.keepWorking,
+    if (DownloadToMemory(code, message, UpdateCfgUrl(*job.serverBase), tempCopy, &job.shared->keepWorking,
                          kUpdateCfgMaxBytes, bytes) != 0) {
       // The client reads it there; the installer never does. A copy that
       // cannot be written is no reason to stop.
@@ -26,17 +32,17 @@ PrepareOutcome RunPrepareJob(const PrepareJob& job) {
       job.received->cfg = ReadUpdateCfg(ProfileFromBytes(bytes));
       job.received->bytes = std::move(bytes);
       job.carousel->AppendDefaultImages();
-      if (job.carousel->Count() > 0) *job.carouselEnabled = 1;
+      if (job.carousel->Count() > 0) sys::StoreShared(job.shared->carouselEnabled, 1);
       job.done();
       return PrepareOutcome::kFetched;
     }
     CPublicFunction::WriteLog(message);
     // Stopped by the close, not failed: the report then says 9100 alone.
-    if (*job.keepWorking == 0) return PrepareOutcome::kStopped;
+    if (!KeepWorking(job)) return PrepareOutcome::kStopped;
     job.events->Add(code, true);
     if (job.host.ask(kTextVersionFetchRetry, 1) != 0) {
       // A box closed by the shutdown is no answer of the user's.
-      if (*job.keepWorking == 0) return PrepareOutcome::kStopped;
+      if (!KeepWorking(job)) return PrepareOutcome::kStopped;
       job.host.close();
       return PrepareOutcome::kDeclined;
     }

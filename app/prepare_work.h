@@ -9,6 +9,7 @@
 
 #include "app/carousel.h"
 #include "app/report_events.h"
+#include "app/shared_fields.h"
 #include "app/update_cfg.h"
 #include "app/worker_host.h"
 
@@ -25,10 +26,10 @@ struct PrepareJob {
   std::wstring* serverBase = nullptr;            // strServerBase
   ReceivedUpdateCfg* received = nullptr;          // m_updateCfg: the bytes and what they say
   CarouselList* carousel = nullptr;               // m_vecCarousel
-  volatile int* carouselEnabled = nullptr;        // m_bCarousel
   ReportEventList* events = nullptr;              // m_vecReportEvents
-  // bWork: 0 stops the download and the loop (shutdown). Never null.
-  volatile int* keepWorking = nullptr;
+  // The window's shared fields: m_bCarousel is set here, and bWork = 0 stops
+  // the download and the loop (shutdown). Never null.
+  const SharedFields* shared = nullptr;
 
   WorkerHost host;
   // Posts WM_PREPARE_DONE; the window then applies the version information

@@ -4,6 +4,7 @@
 
 #include "app/installer_texts.h"
 #include "sys/public_function.h"
+#include "sys/shared_value.h"
 
 namespace app {
 namespace {
@@ -30,7 +31,7 @@ bool StopWorker(WorkerThread& thread, const std::function<void()>& closeBoxes) {
 
 bool RunShutdown(const ShutdownSteps& steps) {
   CPublicFunction::WriteLog(kLogDestroyBegin);
-  *steps.keepWorking = 0;
+  sys::StoreShared(steps.shared->keepWorking, 0);
   bool ended = true;
   for (WorkerThread* thread : {steps.prepareThread, steps.packageThread}) {
     if (thread != nullptr && !StopWorker(*thread, steps.closeWorkerBoxes)) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "app/shared_fields.h"
 #include "app/worker_thread.h"
 
 namespace app {
@@ -15,7 +16,7 @@ namespace app {
 inline constexpr DWORD kWorkerStopMs = 2000;
 
 struct ShutdownSteps {
-  volatile int* keepWorking = nullptr;  // bWork, shared by both threads
+  const SharedFields* shared = nullptr;   // the window's: bWork = 0 stops both threads
   WorkerThread* prepareThread = nullptr;  // m_hThreadPrepare
   WorkerThread* packageThread = nullptr;  // download_whole_packge_thread_
   // Closes a message box a worker thread shows (its answer is then 1).

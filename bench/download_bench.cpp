@@ -16,13 +16,14 @@
 
 #include "net/download_file.h"
 #include "sys/log_file.h"
+#include "sys/shared_value.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-volatile int g_bWork = 1;
-volatile float g_fProgress = 0;
+int g_bWork = 1;
+float g_fProgress = 0;
 
 double PeakWorkingSetMiB() {
   PROCESS_MEMORY_COUNTERS counters = {};
@@ -67,10 +68,10 @@ int Cancel(const std::wstring& url, const std::wstring& path) {
     returned = Clock::now();
     done = true;
   });
-  while (g_fProgress == 0.0f && !done) ::Sleep(5);
+  while (sys::LoadShared(g_fProgress) == 0.0f && !done) ::Sleep(5);
   ::Sleep(300);  // well inside the transfer
   const auto cleared = Clock::now();
-  __atomic_store_n(&g_bWork, 0, __ATOMIC_RELAXED);
+  sys::StoreShared(g_bWork, 0);
   worker.join();
   std::printf("cancel_ms=%.1f bytes_before_stop=%llu\n",
               std::chrono::duration<double, std::milli>(returned - cleared).count(), FileSize(path));

@@ -14,7 +14,7 @@
 class CBindCallback : public IBindStatusCallback, public IHttpNegotiate {
  public:
   // url: where the download starts.
-  CBindCallback(volatile float* progress, volatile int* bWork, std::wstring url)
+  CBindCallback(float* progress, int* bWork, std::wstring url)
       : m_pfProgress(progress), m_pbWork(bWork), m_strUrl(std::move(url)) {}
   virtual ~CBindCallback() = default;
   CBindCallback(const CBindCallback&) = delete;
@@ -51,8 +51,8 @@ class CBindCallback : public IBindStatusCallback, public IHttpNegotiate {
   bool Stalled() const { return m_watchdog.Stalled(); }
 
  private:
-  volatile float* m_pfProgress;
-  volatile int* m_pbWork;
+  float* m_pfProgress;
+  int* m_pbWork;
   std::wstring m_strUrl;  // the address asked for now
   DWORD m_dwHttpStatus = 0;
   int m_nRequests = 0;          // requests sent so far

@@ -30,7 +30,7 @@ struct CurlTransfer {
   CURL* curl = nullptr;
   std::FILE* file = nullptr;          // the body goes here,
   net::MemorySink* memory = nullptr;  // or, when file is null, here
-  const volatile int* keepWorking = nullptr;
+  const int* keepWorking = nullptr;
   net::TlsRecordPrefetch* prefetch = nullptr;
   // The file's answer: whether it continues the bytes on disk.
   net::ResumeState* resume = nullptr;  // never null when file is set
@@ -218,7 +218,7 @@ CURLcode Perform(CURL* curl, const std::wstring& wideUrl, const std::string& url
 }
 
 int ReportFailure(std::string& curlCode, std::wstring& curlMessage, int resultCode, long httpStatus,
-                  volatile int* bWork, const std::wstring& url) {
+                  int* bWork, const std::wstring& url) {
   curlMessage = net::CurlFailedText(resultCode, httpStatus, net::FlagValue(bWork), url);
   CPublicFunction::WriteLog(curlMessage);
   curlCode = std::to_string(resultCode);
@@ -228,7 +228,7 @@ int ReportFailure(std::string& curlCode, std::wstring& curlMessage, int resultCo
 }  // namespace
 
 int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
-                       const std::wstring& path, volatile int* bWork, net::ResumeState* resume) {
+                       const std::wstring& path, int* bWork, net::ResumeState* resume) {
   const std::string narrowUrl = WideToGbk(url.c_str());
   long httpStatus = 0;
   int resultCode = kFileOpenFailed;
@@ -278,7 +278,7 @@ int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const s
 }
 
 int DownloadToMemoryByCurl(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
-                           volatile int* bWork, net::MemorySink& sink) {
+                           int* bWork, net::MemorySink& sink) {
   const std::string narrowUrl = WideToGbk(url.c_str());
   long httpStatus = 0;
   net::TlsRecordPrefetch prefetch(kTlsPrefetchBytes);

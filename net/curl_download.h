@@ -14,9 +14,9 @@ struct ResumeState;
 // answer started is continued where its bytes end (Range with If-Range); a
 // whole body empties it first and is remembered in resume.
 int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
-                       const std::wstring& path, volatile int* bWork, net::ResumeState* resume = nullptr);
+                       const std::wstring& path, int* bWork, net::ResumeState* resume = nullptr);
 
 // The same attempt into memory: the body goes to sink (cleared by the
 // caller); a body the sink refuses is CURLE_WRITE_ERROR (23).
 int DownloadToMemoryByCurl(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
-                           volatile int* bWork, net::MemorySink& sink);
+                           int* bWork, net::MemorySink& sink);

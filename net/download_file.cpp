@@ -17,7 +17,7 @@
 
 namespace {
 
-bool CancelledBetweenAttempts(const std::wstring& url, volatile int* bWork) {
+bool CancelledBetweenAttempts(const std::wstring& url, int* bWork) {
   if (!net::Cancelled(bWork)) return false;
   CPublicFunction::WriteLog(net::CancelledText(url));
   return true;
@@ -29,8 +29,8 @@ bool EnsureParentDirectory(const std::wstring& path) {
   return EnsureDirectoryExists(net::ParentDirectoryOf(path)) != 0;
 }
 
-int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, volatile int* bWork,
-                          volatile float* progress) {
+int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, int* bWork,
+                          float* progress) {
   // urlmon writes by path: the folders are held, and the file checked, for
   // as long as it does (sys/pinned_path.h).
   const sys::PinnedPath pin(path, true);
@@ -54,7 +54,7 @@ int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, vol
 }
 
 int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url, const std::wstring& path,
-                 volatile int* bWork, volatile float* progress, net::ResumeState* resume) {
+                 int* bWork, float* progress, net::ResumeState* resume) {
   net::ResumeState fresh;  // a caller that keeps nothing between its calls
   if (resume == nullptr) resume = &fresh;
   resume->BindTo(url, path);
@@ -84,7 +84,7 @@ int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::ws
 }
 
 int DownloadToMemory(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
-                     const std::wstring& logName, volatile int* bWork, std::size_t limit, std::string& bytes) {
+                     const std::wstring& logName, int* bWork, std::size_t limit, std::string& bytes) {
   net::MemorySink sink(limit);
   // Each transport starts from nothing: a failed attempt leaves what it got.
   const auto done = [&] {

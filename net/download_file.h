@@ -20,14 +20,14 @@ struct ResumeState;
 // with the same resume (the person's retry), for the same url and path.
 // resume->appended tells afterwards whether a file was continued.
 int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url, const std::wstring& path,
-                 volatile int* bWork, volatile float* progress, net::ResumeState* resume = nullptr);
+                 int* bWork, float* progress, net::ResumeState* resume = nullptr);
 
 // Creates the missing directories of path's directory part. False on failure.
 bool EnsureParentDirectory(const std::wstring& path);
 
 // The last transport: URLDownloadToFileW on url + "?skq=<tick count>".
-int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, volatile int* bWork,
-                          volatile float* progress);
+int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, int* bWork,
+                          float* progress);
 
 // The same chain into memory, for small files the program decides from: the
 // body is never read back from a disk a user can change. 1 with bytes holding
@@ -35,7 +35,7 @@ int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, vol
 // than limit (curl code 23). logName stands for the target in the log lines,
 // which are DownloadFile's.
 int DownloadToMemory(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
-                     const std::wstring& logName, volatile int* bWork, std::size_t limit, std::string& bytes);
+                     const std::wstring& logName, int* bWork, std::size_t limit, std::string& bytes);
 
 // The last transport into memory: the moniker's stream of url + "?skq=<tick count>".
-int DownloadToMemoryByMoniker(const std::wstring& url, volatile int* bWork, net::MemorySink& sink);
+int DownloadToMemoryByMoniker(const std::wstring& url, int* bWork, net::MemorySink& sink);

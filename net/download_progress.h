@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "sys/shared_value.h"
+
 // Listener for the fraction done of a download; the main window implements it.
 class LibCurlCallBack {
  public:
@@ -20,14 +22,15 @@ extern std::uint32_t g_dwDownloadTotal;
 
 namespace net {
 
-// The caller's keep-working flag is written by another thread; a plain aligned
-// 32-bit access is all that is needed, done atomically so the compiler keeps it.
-inline int FlagValue(const volatile int* flag) { return flag ? __atomic_load_n(flag, __ATOMIC_RELAXED) : 0; }
-inline bool Cancelled(const volatile int* flag) { return flag && FlagValue(flag) == 0; }
-inline void StoreProgress(volatile float* progress, float fraction) {
-  if (progress) __atomic_store(progress, &fraction, __ATOMIC_RELAXED);
+// The caller's keep-working flag and progress value are shared with another
+// thread: read and written through sys/shared_value.h. StoreProgress is the
+// one writer of a progress value, the listener's included.
+inline int FlagValue(const int* flag) { return flag ? sys::LoadShared(*flag) : 0; }
+inline bool Cancelled(const int* flag) { return flag && FlagValue(flag) == 0; }
+inline void StoreProgress(float* progress, float fraction) {
+  if (progress) sys::StoreShared(*progress, fraction);
 }
-inline void StoreDownloadTotal(std::uint32_t total) { __atomic_store_n(&g_dwDownloadTotal, total, __ATOMIC_RELAXED); }
+inline void StoreDownloadTotal(std::uint32_t total) { sys::StoreShared(g_dwDownloadTotal, total); }
 
 // done / total as a fraction, only when the total is known: false for a total
 // of 0, so no division by zero and never a non-finite value.
@@ -40,11 +43,11 @@ std::uint32_t ClampToU32(std::uint64_t value);
 // window does; for the command-line tools.
 class ProgressForwarder : public LibCurlCallBack {
  public:
-  explicit ProgressForwarder(volatile float* progress) : progress_(progress) {}
+  explicit ProgressForwarder(float* progress) : progress_(progress) {}
   void SetProgress(float fraction) override { StoreProgress(progress_, fraction); }
 
  private:
-  volatile float* progress_;
+  float* progress_;
 };
 
 }  // namespace net

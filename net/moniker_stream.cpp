@@ -39,7 +39,7 @@ class StreamBindCallback : public CBindCallback {
 // The callback is registered on the bind context, so the binding asks it for
 // IHttpNegotiate and it hears the HTTP status, as on the file route. Without
 // BINDF_ASYNCHRONOUS the binding completes within BindToStorage.
-HRESULT ReadStream(const std::wstring& url, CBindCallback& callback, volatile int* bWork, net::MemorySink& sink) {
+HRESULT ReadStream(const std::wstring& url, CBindCallback& callback, int* bWork, net::MemorySink& sink) {
   sys::ComPtr<IMoniker> moniker;
   HRESULT result = ::CreateURLMonikerEx(nullptr, url.c_str(), moniker.put(), URL_MK_UNIFORM);
   if (FAILED(result)) return result;
@@ -71,7 +71,7 @@ HRESULT ReadStream(const std::wstring& url, CBindCallback& callback, volatile in
 
 }  // namespace
 
-int DownloadToMemoryByMoniker(const std::wstring& url, volatile int* bWork, net::MemorySink& sink) {
+int DownloadToMemoryByMoniker(const std::wstring& url, int* bWork, net::MemorySink& sink) {
   const std::wstring uncachedUrl = url + L"?skq=" + std::to_wstring(static_cast<int>(::GetTickCount()));
   StreamBindCallback callback(nullptr, bWork, uncachedUrl);
   HRESULT result = ReadStream(uncachedUrl, callback, bWork, sink);

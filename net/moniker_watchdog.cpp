@@ -9,7 +9,7 @@ constexpr DWORD kCheckMs = 500;
 
 }  // namespace
 
-MonikerWatchdog::MonikerWatchdog(const volatile int* keepWorking) : keepWorking_(keepWorking) {
+MonikerWatchdog::MonikerWatchdog(const int* keepWorking) : keepWorking_(keepWorking) {
   if (!::CreateTimerQueueTimer(&timer_, nullptr, &MonikerWatchdog::Check, this, kCheckMs, kCheckMs,
                                WT_EXECUTEDEFAULT)) {
     timer_ = nullptr;  // the callback still ends a download that reports progress

@@ -16,7 +16,7 @@ namespace net {
 class MonikerWatchdog {
  public:
   // keepWorking may be null (only a stall ends the download then).
-  explicit MonikerWatchdog(const volatile int* keepWorking);
+  explicit MonikerWatchdog(const int* keepWorking);
   // Stops the timer (waiting for a check that runs) and lets the binding go.
   ~MonikerWatchdog();
   MonikerWatchdog(const MonikerWatchdog&) = delete;
@@ -33,7 +33,7 @@ class MonikerWatchdog {
   static void CALLBACK Check(void* self, BOOLEAN);
   void LetGo();
 
-  const volatile int* keepWorking_;
+  const int* keepWorking_;
   mutable std::mutex mutex_;
   IBinding* binding_ = nullptr;
   ULONG bytes_ = 0;

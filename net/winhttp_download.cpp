@@ -92,7 +92,7 @@ bool ReadDeclaredLength(HINTERNET request, std::uint64_t& length) {
 // no download.
 // A continued file counts from startAt, the bytes already on disk.
 bool CopyBody(HINTERNET request, HANDLE file, net::MemorySink* memory, std::uint64_t startAt, std::uint64_t expected,
-              volatile int* bWork, volatile float* progress) {
+              int* bWork, float* progress) {
   std::vector<char> chunk;
   std::uint64_t downloaded = startAt;
   for (;;) {
@@ -186,7 +186,7 @@ bool PlaceBody(HINTERNET request, HANDLE file, const net::RangePlan& plan, DWORD
   return false;
 }
 
-bool Download(const std::wstring& url, const BodyTarget& target, volatile int* bWork, volatile float* progress,
+bool Download(const std::wstring& url, const BodyTarget& target, int* bWork, float* progress,
               Outcome& outcome) {
   wchar_t host[kUrlPartChars] = {};
   wchar_t urlPath[kUrlPartChars] = {};
@@ -259,7 +259,7 @@ bool Download(const std::wstring& url, const BodyTarget& target, volatile int* b
 }
 
 int Attempt(std::string& codeText, std::wstring& message, const std::wstring& url, const BodyTarget& target,
-            volatile int* bWork, volatile float* progress) {
+            int* bWork, float* progress) {
   Outcome outcome;
   const bool succeeded = Download(url, target, bWork, progress, outcome);
   const DWORD lastError = ::GetLastError();
@@ -276,7 +276,7 @@ int Attempt(std::string& codeText, std::wstring& message, const std::wstring& ur
 }  // namespace
 
 int WinHTTP_DowndLoadFile(std::string& codeText, std::wstring& message, const std::wstring& url,
-                          const std::wstring& path, volatile int* bWork, volatile float* progress,
+                          const std::wstring& path, int* bWork, float* progress,
                           net::ResumeState* resume) {
   CPublicFunction::WriteLog(net::WinHttpFromText(path, url));
   EnsureDirectoryExists(path);
@@ -288,7 +288,7 @@ int WinHTTP_DowndLoadFile(std::string& codeText, std::wstring& message, const st
 }
 
 int WinHttpDownloadToMemory(std::string& codeText, std::wstring& message, const std::wstring& url,
-                            const std::wstring& logName, volatile int* bWork, net::MemorySink& sink) {
+                            const std::wstring& logName, int* bWork, net::MemorySink& sink) {
   CPublicFunction::WriteLog(net::WinHttpFromText(logName, url));
   BodyTarget target;
   target.memory = &sink;

@@ -10,7 +10,7 @@ constexpr DWORD kCheckMs = 100;
 
 }  // namespace
 
-StoppableRequest::StoppableRequest(UniqueInternet request, const volatile int* keepWorking)
+StoppableRequest::StoppableRequest(UniqueInternet request, const int* keepWorking)
     : request_(request.release()), keepWorking_(keepWorking) {
   if (keepWorking_ != nullptr && request_ != nullptr) {
     if (!::CreateTimerQueueTimer(&timer_, nullptr, &StoppableRequest::Check, this, kCheckMs, kCheckMs,

@@ -18,7 +18,7 @@ namespace net {
 class StoppableRequest {
  public:
   // Takes request; keepWorking may be null (nothing can stop it then).
-  StoppableRequest(UniqueInternet request, const volatile int* keepWorking);
+  StoppableRequest(UniqueInternet request, const int* keepWorking);
   // Stops watching (waiting for a check that runs), then closes the handle
   // unless the stop already did.
   ~StoppableRequest();
@@ -32,7 +32,7 @@ class StoppableRequest {
   void CloseOnce();
 
   HINTERNET request_;
-  const volatile int* keepWorking_;
+  const int* keepWorking_;
   std::mutex mutex_;
   bool closed_ = false;
   HANDLE timer_ = nullptr;

@@ -9,7 +9,7 @@
 #include "sys/public_function.h"
 
 int InstallReport::SendInstallReport(std::vector<std::string>& events) {
-  const std::uint32_t downloadTotal = g_dwDownloadTotal;
+  const std::uint32_t downloadTotal = sys::LoadShared(g_dwDownloadTotal);
   if (events.empty() && downloadTotal == 0) return 0;
 
   const std::string body = BuildRequest(events, BuildXua(), REPORT_APP_KEY, downloadTotal);

@@ -82,7 +82,7 @@ int WriteUninstallEntry(const std::wstring& installDir, const std::wstring& disp
   if (estimatedSizeKiB != 0) sys::WriteDwordValue(entry.get(), L"EstimatedSize", estimatedSizeKiB);
   sys::WriteStringValue(entry.get(), L"UninstallString", uninstaller);
   sys::WriteStringValue(entry.get(), L"Publisher", kPublisher);
-  sys::WriteDwordValue(entry.get(), L"OriProductID", static_cast<DWORD>(kBuildProductId));
+  sys::WriteDwordValue(entry.get(), L"OriProductID", static_cast<DWORD>(g_productId));
   sys::WriteStringValue(entry.get(), L"PublishVersion", EncryptVersionText(versionText));
   sys::WriteStringValue(entry.get(), L"InstallFileName", installFileName);
   return 1;

@@ -13,15 +13,16 @@
 #include "net/download_file.h"
 #include "net/utf8_text.h"
 #include "sys/log_file.h"
+#include "sys/shared_value.h"
 
 namespace {
 
-volatile int g_bWork = 1;
-volatile float g_fProgress = 0;
+int g_bWork = 1;
+float g_fProgress = 0;
 
 BOOL WINAPI OnConsoleControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  __atomic_store_n(&g_bWork, 0, __ATOMIC_RELAXED);
+  sys::StoreShared(g_bWork, 0);
   return TRUE;
 }
 
@@ -61,7 +62,7 @@ int wmain(int argc, wchar_t** argv) {
 
   int shownPercent = -1;
   while (result.load() < 0) {
-    const int percent = static_cast<int>(g_fProgress * 100.0f);
+    const int percent = static_cast<int>(sys::LoadShared(g_fProgress) * 100.0f);
     if (percent != shownPercent && percent >= 0 && percent <= 100) {
       PrintLine(L"progress " + std::to_wstring(percent) + L"%");
       shownPercent = percent;

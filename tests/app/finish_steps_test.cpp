@@ -83,11 +83,11 @@ TEST_F(FinishStepsTest, ClientFilesByteForByte) {
   ASSERT_TRUE(WriteWholeFile(update_.Child(L"productid.xml"), std::string(400, 'x')));
   testing_support::LogTail log;
 
-  app::WriteClientVersionFiles(update_.path() + L"\\", kBuildProductId, L"6");
+  app::WriteClientVersionFiles(update_.path() + L"\\", g_productId, L"6");
 
   std::string productId;
   ASSERT_TRUE(ReadWholeFile(update_.Child(L"productid.xml"), productId));
-  EXPECT_EQ(productId, app::ProductIdFileBytes(kBuildProductId));
+  EXPECT_EQ(productId, app::ProductIdFileBytes(g_productId));
   EXPECT_NE(productId.find("<campaignId>2100</campaignId>"), std::string::npos);
   EXPECT_EQ(IniValue(update_.Child(L"version.ini"), L"VersionInfo", L"CurrentVersion"), L"6");
   EXPECT_EQ(log.Lines(), std::vector<std::string>{testing_support::Gbk(L"[CMainFrame::DownloadFileOK] DownloadFileOK执行")});

@@ -16,9 +16,11 @@
 #include "app/profile_file.h"
 #include "net/sha256_file.h"
 #include "tests/app/job_fixture.h"
+#include "tests/app/window_fields.h"
 #include "tests/support/fixture_client.h"
 #include "tests/support/log_tail.h"
 #include "sys/handles.h"
+#include "sys/shared_value.h"
 #include "sys/user_dirs.h"
 
 namespace app_test {
@@ -48,6 +50,7 @@ class PackageJobTest : public JobTest {
     }
     report_.nDownloadMs = kUnset;
     report_.nUnzipMs = kUnset;
+    fields_.installState = kStateReady;
   }
 
   // update.cfg as the preparation thread received it.
@@ -63,11 +66,7 @@ class PackageJobTest : public JobTest {
     job.installDir = temp_.Child(L"install");
     job.serverBase = serverBase;
     job.moduleDir = temp_.Child(L"module");
-    job.installState = &state_;
-    job.keepWorking = &keepWorking_;
-    job.progress = &progress_;
-    job.packageOk = &packageOk_;
-    job.packageStart = &packageStart_;
+    job.shared = &fields_.view;
     job.report = &report_;
     job.events = &events_;
     job.host = host_.Host();
@@ -77,11 +76,7 @@ class PackageJobTest : public JobTest {
   std::wstring Install(const std::wstring& relative) const { return temp_.Child(L"install\\" + relative); }
 
   app::ReceivedUpdateCfg received_;
-  volatile std::int32_t state_ = kStateReady;
-  volatile int keepWorking_ = 1;
-  volatile float progress_ = 0;
-  volatile int packageOk_ = 0;
-  volatile std::uint32_t packageStart_ = 0;
+  WindowFields fields_;
   InstallReport report_;
   app::ReportEventList events_;
 };
@@ -93,8 +88,8 @@ TEST_F(PackageJobTest, WholePackageLeavesTheClientAndHandsOnTheDigest) {
 
   EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
 
-  EXPECT_EQ(packageOk_, 1);
-  EXPECT_EQ(state_, kStateExtracting);
+  EXPECT_EQ(fields_.packageOk, 1);
+  EXPECT_EQ(fields_.installState, kStateExtracting);
   std::string client, expected;
   ASSERT_TRUE(ReadWholeFile(Install(L"bin\\lanqi.exe"), client));
   ASSERT_TRUE(ReadWholeFile(FixturePath(L"lanqi_client_title.exe"), expected));
@@ -111,7 +106,7 @@ TEST_F(PackageJobTest, WholePackageLeavesTheClientAndHandsOnTheDigest) {
 
   EXPECT_GE(report_.nDownloadMs, 0);
   EXPECT_GE(report_.nUnzipMs, 0);
-  EXPECT_NE(packageStart_, 0u);
+  EXPECT_NE(fields_.packageStart, 0u);
   EXPECT_THAT(events_.TakeAll(), IsEmpty());
   EXPECT_THAT(host_.questions, IsEmpty());
   EXPECT_EQ(host_.closes, 0);
@@ -129,7 +124,7 @@ TEST_F(PackageJobTest, TypeCfgNamesThePackageFirst) {
 
   EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
 
-  EXPECT_EQ(packageOk_, 1);
+  EXPECT_EQ(fields_.packageOk, 1);
   EXPECT_THAT(server_.EventsWith(mark, "/zip_packge/other.zip"), IsEmpty());
   EXPECT_FALSE(server_.EventsWith(mark, "/zip_packge/typed.zip").empty());
 }
@@ -149,7 +144,7 @@ TEST_F(PackageJobTest, CopiesOnDiskAreNeverReadBack) {
 
   EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
 
-  EXPECT_EQ(packageOk_, 1);
+  EXPECT_EQ(fields_.packageOk, 1);
   EXPECT_THAT(server_.EventsWith(mark, "/zip_packge/planted.zip"), IsEmpty());
   EXPECT_FALSE(server_.EventsWith(mark, "/zip_packge/full.zip").empty());
   std::string cfg;
@@ -184,7 +179,7 @@ TEST_F(PackageJobTest, NamesThatLeadElsewhereOnTheServerAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host_ = RecordingHost();
-    packageOk_ = 0;
+    fields_.packageOk = 0;
     LogTail log;
     DownloadedUpdateCfg(std::string("[Version]\r\nzip_packge=") + c.zipPackage + "\r\n");
     ::DeleteFileW(temp_.Child(L"module\\type.cfg").c_str());
@@ -198,7 +193,7 @@ TEST_F(PackageJobTest, NamesThatLeadElsewhereOnTheServerAreRefused) {
     const auto requests = server_.EventsWith(mark, " GET ");
     if (c.fetched) {
       EXPECT_EQ(result, app::kPackageJobDone);
-      EXPECT_EQ(packageOk_, 1);
+      EXPECT_EQ(fields_.packageOk, 1);
       ASSERT_FALSE(requests.empty());
       for (const std::string& request : requests) {
         EXPECT_NE(request.find(Gbk(c.fetched)), std::string::npos) << request;
@@ -222,8 +217,8 @@ TEST_F(PackageJobTest, NoPackageNameClosesWithoutADownload) {
 
   EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextServerConfig, 0}));
   EXPECT_EQ(host_.closes, 1);
-  EXPECT_EQ(packageOk_, 0);
-  EXPECT_EQ(state_, kStatePreparing);
+  EXPECT_EQ(fields_.packageOk, 0);
+  EXPECT_EQ(fields_.installState, kStatePreparing);
   EXPECT_EQ(report_.nDownloadMs, kUnset);
   EXPECT_THAT(server_.EventsSince(mark), IsEmpty());
   EXPECT_THAT(events_.TakeAll(), IsEmpty());
@@ -275,7 +270,7 @@ TEST_F(PackageJobTest, TheDigestDecidesWhetherThePackageIsUnpacked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host_ = RecordingHost();
-    packageOk_ = 0;
+    fields_.packageOk = 0;
     events_.TakeAll();
     ::DeleteFileW(Install(L"bin\\lanqi.exe").c_str());  // left by the case before
     LogTail log;
@@ -285,7 +280,7 @@ TEST_F(PackageJobTest, TheDigestDecidesWhetherThePackageIsUnpacked) {
 
     EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
 
-    EXPECT_EQ(packageOk_, c.installed ? 1 : 0);
+    EXPECT_EQ(fields_.packageOk, c.installed ? 1 : 0);
     EXPECT_EQ(PathExists(Install(L"bin\\lanqi.exe")), c.installed);
     EXPECT_FALSE(PathExists(Install(L"QVBETA_PACKGE.zip")));
     EXPECT_EQ(server_.EventsWith(mark, "zip_packge/full.zip").size(), static_cast<std::size_t>(c.downloads));
@@ -320,15 +315,15 @@ TEST_F(PackageJobTest, ExtractionFailuresTakeTheFailurePath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host_ = RecordingHost();
-    packageOk_ = 0;
+    fields_.packageOk = 0;
     LogTail log;
     DownloadedUpdateCfg("[Version]\r\nzip_packge=pkg.zip\r\n");
     Serve(L"LANQI/zip_packge/pkg.zip", Package(c.package));
 
     EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
 
-    EXPECT_EQ(packageOk_, 0);
-    EXPECT_EQ(state_, kStateExtracting);
+    EXPECT_EQ(fields_.packageOk, 0);
+    EXPECT_EQ(fields_.installState, kStateExtracting);
     EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextExtractionFailed, 0}));
     EXPECT_EQ(host_.closes, 1);
     EXPECT_FALSE(PathExists(Install(L"QVBETA_PACKGE.zip")));
@@ -368,7 +363,7 @@ TEST_F(PackageJobTest, AnUpgradeReplacesThePreviousClientWholeOrNotAtAll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host_ = RecordingHost();
-    packageOk_ = 0;
+    fields_.packageOk = 0;
     (void)events_.TakeAll();
     ASSERT_NE(EnsureDirectoryExists(Install(L"bin\\")), 0);
     ASSERT_TRUE(WriteWholeFile(Install(L"bin\\lanqi.exe"), "old client"));
@@ -393,7 +388,7 @@ TEST_F(PackageJobTest, AnUpgradeReplacesThePreviousClientWholeOrNotAtAll) {
     EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
     held.reset();
 
-    EXPECT_EQ(packageOk_, c.installed ? 1 : 0);
+    EXPECT_EQ(fields_.packageOk, c.installed ? 1 : 0);
     std::string client, script, user;
     ASSERT_TRUE(ReadWholeFile(Install(L"bin\\lanqi.exe"), client));
     ASSERT_TRUE(ReadWholeFile(Install(L"script.bat"), script));
@@ -425,8 +420,8 @@ TEST_F(PackageJobTest, FailedDownloadQueuesTheCurlCodeAndAsksNothing) {
 
   EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
 
-  EXPECT_EQ(packageOk_, 0);
-  EXPECT_EQ(state_, kStateDownloading);
+  EXPECT_EQ(fields_.packageOk, 0);
+  EXPECT_EQ(fields_.installState, kStateDownloading);
   EXPECT_GE(report_.nDownloadMs, 0);
   EXPECT_EQ(report_.nUnzipMs, kUnset);
   EXPECT_THAT(events_.TakeAll(), ElementsAre("0"));  // curl's code for an HTTP error status
@@ -440,16 +435,16 @@ TEST_F(PackageJobTest, ClearingTheFlagStopsTheDownload) {
   // ignores the query, so the package path rides along behind "?".
   const std::wstring serverBase = server_.HttpsUrl(L"/drip/20000000/16384/50?path=");
   std::thread stopper([this] {
-    while (state_ != kStateDownloading) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (sys::LoadShared(fields_.installState) != kStateDownloading) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    keepWorking_ = 0;
+    sys::StoreShared(fields_.keepWorking, 0);
   });
   const DWORD start = ::GetTickCount();
   EXPECT_EQ(app::RunPackageJob(Job(serverBase)), app::kPackageJobDone);
   stopper.join();
   std::printf("stopped after %lu ms\n", static_cast<unsigned long>(::GetTickCount() - start));
 
-  EXPECT_EQ(packageOk_, 0);
+  EXPECT_EQ(fields_.packageOk, 0);
   EXPECT_EQ(events_.TakeAll().size(), 1u);
   EXPECT_THAT(host_.questions, IsEmpty());
 }

@@ -11,6 +11,8 @@
 #include "app/installer_texts.h"
 #include "app/prepare_work.h"
 #include "tests/app/job_fixture.h"
+#include "tests/app/window_fields.h"
+#include "sys/shared_value.h"
 
 namespace app_test {
 namespace {
@@ -32,9 +34,8 @@ class PrepareWorkTest : public JobTest {
     job.serverBase = &serverBase_;
     job.received = &received_;
     job.carousel = &carousel_;
-    job.carouselEnabled = &carouselEnabled_;
     job.events = &events_;
-    job.keepWorking = &keepWorking_;
+    job.shared = &fields_.view;
     job.host = host_.Host();
     job.done = [this] {
       ++dones_;
@@ -47,9 +48,8 @@ class PrepareWorkTest : public JobTest {
   std::wstring serverBase_;
   app::ReceivedUpdateCfg received_;
   app::CarouselList carousel_;
-  volatile int carouselEnabled_ = 0;
   app::ReportEventList events_;
-  volatile int keepWorking_ = 1;
+  WindowFields fields_;
   int dones_ = 0;
   std::string receivedAtDone_;
   std::size_t carouselAtDone_ = 0;
@@ -76,7 +76,7 @@ TEST_F(PrepareWorkTest, AsksUntilTheServerHasTheFile) {
   EXPECT_EQ(received_.cfg.version, 6);
   EXPECT_EQ(received_.cfg.zipPackage, L"full.zip");
   EXPECT_EQ(carouselAtDone_, 6u);
-  EXPECT_EQ(carouselEnabled_, 1);
+  EXPECT_EQ(fields_.carouselEnabled, 1);
   EXPECT_EQ(serverBase_, BaseUrl() + L"LANQI");
   // The client's copy, byte for byte.
   std::string copy;
@@ -149,7 +149,7 @@ TEST_F(PrepareWorkTest, DeclinedRetryClosesTheWindow) {
 TEST_F(PrepareWorkTest, ShutdownClosingTheQuestionEndsTheLoopQuietly) {
   // What OnDestroy does: clear the flag, close the open box (answer 1).
   host_.answer = [this](int) {
-    keepWorking_ = 0;
+    sys::StoreShared(fields_.keepWorking, 0);
     return 1;
   };
 
@@ -168,7 +168,7 @@ TEST_F(PrepareWorkTest, FetchStoppedByTheCloseQueuesNoFailure) {
   app::PrepareOutcome outcome = app::PrepareOutcome::kFetched;
   std::thread worker([&] { outcome = app::RunPrepareJob(Job()); });
   ::Sleep(500);
-  keepWorking_ = 0;
+  sys::StoreShared(fields_.keepWorking, 0);
   worker.join();
   server_.HoldFiles(false);
 

@@ -13,6 +13,8 @@
 #include "app/shutdown_order.h"
 #include "app/worker_thread.h"
 #include "sys/handles.h"
+#include "sys/shared_value.h"
+#include "tests/app/window_fields.h"
 #include "tests/support/log_tail.h"
 
 namespace app_test {
@@ -87,7 +89,7 @@ class ShutdownTest : public ::testing::Test {
   }
   app::ShutdownSteps Steps(bool launchClient) {
     app::ShutdownSteps steps;
-    steps.keepWorking = &keepWorking_;
+    steps.shared = &fields_.view;
     steps.prepareThread = &prepare_;
     steps.packageThread = &package_;
     steps.closeWorkerBoxes = [this] {
@@ -101,7 +103,7 @@ class ShutdownTest : public ::testing::Test {
     return steps;
   }
 
-  volatile int keepWorking_ = 1;
+  WindowFields fields_;
   app::WorkerThread prepare_;
   app::WorkerThread package_;
   sys::UniqueHandle box_ = NewEvent();
@@ -118,13 +120,13 @@ TEST_F(ShutdownTest, WorkersStopByThemselvesAndTheClientStartsBeforeTheReport) {
   }));
   // The package thread downloads until the flag is cleared.
   ASSERT_TRUE(package_.Start([this] {
-    while (keepWorking_ != 0) ::Sleep(5);
+    while (sys::LoadShared(fields_.keepWorking) != 0) ::Sleep(5);
     return 0u;
   }));
 
   EXPECT_TRUE(app::RunShutdown(Steps(true)));
 
-  EXPECT_EQ(keepWorking_, 0);
+  EXPECT_EQ(fields_.keepWorking, 0);
   EXPECT_FALSE(prepare_.Held());
   EXPECT_FALSE(package_.Held());
   EXPECT_THAT(steps_, ElementsAre("close boxes", "release mutex", "start client", "send report"));

@@ -12,6 +12,7 @@
 
 #include "tests/net/download_fixture.h"
 #include "tests/support/win_temp_dir.h"
+#include "sys/shared_value.h"
 
 namespace net_test {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(CurlTlsPrefetchTest, EveryBufferedRecordIsReadWithoutWaitingForTheServer)
     const std::wstring path = folder.Child(L"target.bin");
     std::string code;
     std::wstring message;
-    volatile int bWork = 1;
+    int bWork = 1;
     int result = -1;
 
     std::mutex mutex;
@@ -70,7 +71,7 @@ TEST_F(CurlTlsPrefetchTest, EveryBufferedRecordIsReadWithoutWaitingForTheServer)
       std::unique_lock<std::mutex> lock(mutex);
       inTime = finished.wait_for(lock, kStallLimit, [&] { return done; });
     }
-    if (!inTime) __atomic_store_n(&bWork, 0, __ATOMIC_RELAXED);  // ends the stalled transfer
+    if (!inTime) sys::StoreShared(bWork, 0);  // ends the stalled transfer
     download.join();
 
     EXPECT_TRUE(inTime) << "libcurl still waited on the socket after " << kStallLimit.count() << " s";

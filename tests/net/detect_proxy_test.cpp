@@ -139,7 +139,7 @@ TEST_F(DetectProxyTest, WinHttpDownloadGoesThroughTheManualProxy) {
     const std::wstring url = L"http://localhost:" + std::to_wstring(server_.httpPort()) + L"/file/4000";
     std::string code;
     std::wstring message;
-    volatile float progress = 0;
+    float progress = 0;
     ASSERT_EQ(WinHTTP_DowndLoadFile(code, message, url, temp.Child(L"t.bin"), nullptr, &progress), 1);
     std::string bytes;
     testing_support::ReadWholeFile(temp.Child(L"t.bin"), bytes);

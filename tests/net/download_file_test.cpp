@@ -15,6 +15,7 @@
 #include "tests/net/download_fixture.h"
 #include "tests/support/log_tail.h"
 #include "tests/support/under_wine.h"
+#include "sys/shared_value.h"
 
 namespace net_test {
 namespace {
@@ -37,8 +38,8 @@ TEST_F(DownloadFileTest, CurlSuccessEndsTheChain) {
   const std::size_t mark = server_.Mark();
   std::string code = "keep";
   std::wstring message = L"keep";
-  volatile int bWork = 1;
-  volatile float progress = 0;
+  int bWork = 1;
+  float progress = 0;
   const std::wstring url = server_.HttpsUrl(L"/file/100000");
   ASSERT_EQ(DownloadFile(code, message, url, Target(), &bWork, &progress), 1);
   EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, 100000));
@@ -89,7 +90,7 @@ TEST_F(DownloadFileTest, NextTransportStartsOverAfterATransferCutShort) {
     const std::size_t mark = server_.Mark();
     std::string code;
     std::wstring message;
-    volatile float progress = 0;
+    float progress = 0;
     const std::wstring url = server_.HttpsUrl(c.path);
     ASSERT_EQ(DownloadFile(code, message, url, Target(), nullptr, &progress), 1);
     EXPECT_EQ(code, "18");  // CURLE_PARTIAL_FILE
@@ -121,8 +122,8 @@ TEST_F(DownloadFileTest, UntrustedCertificateIsRefusedByEveryTransport) {
   const std::size_t mark = server_.Mark();
   std::string code;
   std::wstring message;
-  volatile int bWork = 1;
-  volatile float progress = 0;
+  int bWork = 1;
+  float progress = 0;
   const std::wstring url = server_.UntrustedUrl(L"/file/1000");
   ASSERT_EQ(DownloadFile(code, message, url, Target(), &bWork, &progress), 0);
   EXPECT_EQ(code, "60");  // CURLE_PEER_FAILED_VERIFICATION
@@ -140,7 +141,7 @@ TEST_F(DownloadFileTest, FlagAlreadyZeroStopsCurlAtOnce) {
   const std::size_t mark = server_.Mark();
   std::string code;
   std::wstring message;
-  volatile int bWork = 0;
+  int bWork = 0;
   const std::wstring url = server_.HttpsUrl(L"/drip/4000000/2000/20");
   ASSERT_EQ(DownloadFile(code, message, url, Target(), &bWork, nullptr), 0);
   EXPECT_EQ(code, "42");  // CURLE_ABORTED_BY_CALLBACK
@@ -186,18 +187,18 @@ TEST_F(DownloadFileTest, CancelStopsEachTransportMidTransfer) {
     const std::wstring url = server_.HttpsUrl(c.path);
     std::string code;
     std::wstring message;
-    volatile int bWork = 1;
-    volatile float progress = 0;
+    int bWork = 1;
+    float progress = 0;
     int result = -1;
     std::thread download([&] { result = DownloadFile(code, message, url, path, &bWork, &progress); });
     // Progress shows once bytes flow through the transport under test: curl
     // reports to the listener, the other two into the progress value. A
     // transport that never reports fails here; the flag still ends the run.
     const bool progressShown = WaitUntil(kProgressWaitMs, [&] {
-      return c.transport == Transport::kCurl ? listener_.Last() != 0.0f : progress != 0.0f;
+      return c.transport == Transport::kCurl ? listener_.Last() != 0.0f : sys::LoadShared(progress) != 0.0f;
     });
     EXPECT_TRUE(progressShown) << "no progress within " << kProgressWaitMs << " ms";
-    bWork = 0;
+    sys::StoreShared(bWork, 0);
     download.join();
 
     EXPECT_EQ(result, 0);
@@ -233,13 +234,13 @@ TEST_F(DownloadFileTest, StopReachesAWinHttpCallBlockedOnAStalledBody) {
   const std::wstring url = server_.HttpsUrl(L"/only/winhttp,moniker/drip/4000000/4000/60000");
   std::string code;
   std::wstring message;
-  volatile int bWork = 1;
-  volatile float progress = 0;
+  int bWork = 1;
+  float progress = 0;
   int result = -1;
   std::thread download([&] { result = DownloadFile(code, message, url, folder.Child(L"t.bin"), &bWork, &progress); });
-  EXPECT_TRUE(WaitUntil(20000, [&] { return progress != 0.0f; })) << "the first bytes never came";
+  EXPECT_TRUE(WaitUntil(20000, [&] { return sys::LoadShared(progress) != 0.0f; })) << "the first bytes never came";
   ::Sleep(300);  // into the wait for the next bytes
-  bWork = 0;
+  sys::StoreShared(bWork, 0);
   download.join();
 
   EXPECT_EQ(result, 0);

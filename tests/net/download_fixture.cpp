@@ -38,7 +38,7 @@ const char* TransportName(Transport transport) {
 }
 
 int RunTransport(Transport transport, std::string& code, std::wstring& message, const std::wstring& url,
-                 const std::wstring& path, volatile int* bWork, volatile float* progress) {
+                 const std::wstring& path, int* bWork, float* progress) {
   switch (transport) {
     case Transport::kCurl:
       return DownloadFileByCurl(code, message, url, path, bWork);

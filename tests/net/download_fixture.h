@@ -20,7 +20,7 @@ const char* TransportName(Transport transport);
 
 // Runs one transport the way DownloadFile would.
 int RunTransport(Transport transport, std::string& code, std::wstring& message, const std::wstring& url,
-                 const std::wstring& path, volatile int* bWork, volatile float* progress);
+                 const std::wstring& path, int* bWork, float* progress);
 
 // The eight log lines of a chain whose three transports all failed on url;
 // target is what the lines name as the target.

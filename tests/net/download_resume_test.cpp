@@ -55,8 +55,8 @@ TEST_F(DownloadResumeTest, EachTransportContinuesWhatTheOtherLeft) {
     resume.BindTo(url, Target());
     std::string code;
     std::wstring message;
-    volatile int bWork = 1;
-    volatile float progress = 0;
+    int bWork = 1;
+    float progress = 0;
     const std::size_t mark = server_.Mark();
     const auto run = [&](Transport transport) {
       return transport == Transport::kCurl
@@ -97,8 +97,8 @@ TEST_F(DownloadResumeTest, AFileThatChangedStartsOver) {
     resume.total = kSize;
     std::string code;
     std::wstring message;
-    volatile int bWork = 1;
-    volatile float progress = 0;
+    int bWork = 1;
+    float progress = 0;
     const std::size_t mark = server_.Mark();
     const int result = transport == Transport::kCurl
                            ? DownloadFileByCurl(code, message, url, Target(), &bWork, &resume)
@@ -117,8 +117,8 @@ TEST_F(DownloadResumeTest, ThePersonsRetryContinuesAcrossCalls) {
   net::ResumeState resume;
   std::string code;
   std::wstring message;
-  volatile int bWork = 1;
-  volatile float progress = 0;
+  int bWork = 1;
+  float progress = 0;
   ASSERT_EQ(DownloadFile(code, message, server_.HttpsUrl(L"/drop-for/curl,winhttp/300000/120000"), Target(), &bWork,
                          &progress, &resume),
             1);
@@ -145,8 +145,8 @@ TEST_F(DownloadResumeTest, AMonikerDownloadThatHearsNothingEnds) {
   // the watchdog aborts it once nothing has arrived for the stall limit.
   std::string code;
   std::wstring message;
-  volatile int bWork = 1;
-  volatile float progress = 0;
+  int bWork = 1;
+  float progress = 0;
   const DWORD start = ::GetTickCount();
   EXPECT_EQ(RunTransport(Transport::kMoniker, code, message, server_.HttpsUrl(L"/drop/300000/120000"), Target(),
                          &bWork, &progress),

@@ -112,8 +112,8 @@ TEST_F(TransportTest, ScenarioTable) {
     const std::wstring path = folder.Child(L"a\\b\\target.bin");
     std::string code = "keep";
     std::wstring message = L"keep";
-    volatile float progress = 0;
-    volatile int bWork = 1;
+    float progress = 0;
+    int bWork = 1;
     const std::wstring url = UrlOf(server_, c.server, c.path);
 
     EXPECT_EQ(RunTransport(c.transport, code, message, url, path, &bWork, c.withProgress ? &progress : nullptr),
@@ -180,8 +180,8 @@ TEST_F(TransportTest, RedirectsAreFollowedOnlyWhileTheyStayOnHttps) {
       const std::wstring path = folder.Child(L"target.bin");
       std::string code;
       std::wstring message;
-      volatile int bWork = 1;
-      volatile float progress = 0;
+      int bWork = 1;
+      float progress = 0;
       // Wine's moniker does not tell where a redirect leads: any is refused.
       const int expected = transport == kMoniker && UnderWine() ? 0 : c.result;
       EXPECT_EQ(RunTransport(transport, code, message, server_.HttpsUrl(c.path), path, &bWork, &progress), expected);
@@ -221,7 +221,7 @@ TEST_F(TransportTest, CurlFailureTextsAndLogLine) {
   std::string code;
   std::wstring message;
   const std::wstring url = server_.HttpsUrl(L"/status/404/10");
-  volatile int bWork = 1;
+  int bWork = 1;
   ASSERT_EQ(DownloadFileByCurl(code, message, url, Target(), &bWork), 0);
   EXPECT_EQ(code, "0");
   EXPECT_EQ(message, L"文件下载失败[curl_code=0, http_code_=404, bWork=1],\r\n url: " + url + L" ");
@@ -282,7 +282,7 @@ TEST_F(TransportTest, WinHttpStoresTheDeclaredTotalAndSendsNoQuery) {
   const std::size_t mark = server_.Mark();
   std::string code;
   std::wstring message;
-  volatile float progress = 0;
+  float progress = 0;
   ASSERT_EQ(WinHTTP_DowndLoadFile(code, message, server_.HttpUrl(L"/file/70000?x=1&y=2"), Target(), nullptr,
                                   &progress),
             1);
@@ -296,7 +296,7 @@ TEST_F(TransportTest, WinHttpFailureTextAndLogLine) {
   std::string code;
   std::wstring message;
   const std::wstring url = server_.HttpUrl(L"/status/404/10");
-  volatile float progress = 0;
+  float progress = 0;
   ASSERT_EQ(WinHTTP_DowndLoadFile(code, message, url, Target(), nullptr, &progress), 0);
   EXPECT_EQ(code, "404");
   EXPECT_EQ(message.rfind(L"下载文件 " + url + L" 失败,getLastError()=", 0), 0u) << Gbk(message);
@@ -355,7 +355,7 @@ TEST_F(TransportTest, TargetFoldersInAndOutsideTheCodePageOnEveryTransport) {
       const std::wstring path = folder.Child(c.relative);
       std::string code;
       std::wstring message;
-      volatile float progress = 0;
+      float progress = 0;
       ASSERT_EQ(RunTransport(transport, code, message, server_.HttpsUrl(L"/file/5000"), path, nullptr, &progress), 1)
           << code << " " << Gbk(message);
       std::string bytes;

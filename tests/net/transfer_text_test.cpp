@@ -95,11 +95,11 @@ TEST(DownloadProgressTest, TotalsPast32BitsStayAtTheLargestValue) {
 TEST(DownloadProgressTest, FlagAndProgressValues) {
   EXPECT_EQ(net::FlagValue(nullptr), 0);
   EXPECT_FALSE(net::Cancelled(nullptr));  // no flag: nothing can cancel
-  volatile int flag = 1;
+  int flag = 1;
   EXPECT_FALSE(net::Cancelled(&flag));
   flag = 0;
   EXPECT_TRUE(net::Cancelled(&flag));
-  volatile float progress = 0;
+  float progress = 0;
   net::StoreProgress(&progress, 0.25f);
   EXPECT_EQ(progress, 0.25f);
 }
