@@ -184,8 +184,7 @@ bool PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
       router_.ButtonUp(EventType::kContextMenu, scale_.UnitAt(PointOf(lParam)));
       return false;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != hwnd_ && router_.Capture() != nullptr)
-        router_.CaptureLost(CursorClientPoint());
+      if (reinterpret_cast<HWND>(lParam) != hwnd_) router_.CaptureLost(CursorClientPoint());
       return false;
     case WM_SETCURSOR:
       if (LOWORD(lParam) != HTCLIENT) return false;
