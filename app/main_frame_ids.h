@@ -2,17 +2,15 @@
 // place. Plain numbers, so that the rules can name them without <windows.h>.
 #pragma once
 
+// TIMER_PROGRESS and TIMER_CAROUSEL live with the controls' timer ids.
+#include "kit/timer_ids.h"
+
 // Posted once by the preparation thread when update.cfg has arrived.
 inline constexpr unsigned WM_PREPARE_DONE = 3025;
 // Tray icon callback; lParam carries the mouse message.
 inline constexpr unsigned WM_TRAY_NOTIFY = 2024;
 // The tray menu's only command, "退出".
 inline constexpr unsigned IDM_TRAY_EXIT = 2025;
-
-// Progress display and package-thread supervision, every 500 ms.
-inline constexpr unsigned TIMER_PROGRESS = 1000;
-// Pictures of the progress page, every 2000 ms.
-inline constexpr unsigned TIMER_CAROUSEL = 2000;
 
 namespace app {
 

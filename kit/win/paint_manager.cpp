@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "kit/hit_test.h"
-#include "kit/win/dib.h"
 #include "kit/win/dpi.h"
 #include "kit/win/gdi_canvas.h"
 #include "kit/win/native_edit_window.h"
@@ -38,7 +37,7 @@ class PaintManager::MeasureContext {
   GdiCanvas canvas_;
 };
 
-unsigned PaintManager::KeyModifiers() {
+unsigned PaintManager::KeyModifiers() const {
   unsigned m = 0;
   if (::GetKeyState(VK_SHIFT) < 0) m |= modifier::kShift;
   if (::GetKeyState(VK_CONTROL) < 0) m |= modifier::kControl;
@@ -52,13 +51,12 @@ PaintManager::~PaintManager() {
   DisconnectAccessible();
   if (hwnd_ != nullptr && ::IsWindow(hwnd_)) {
     ::RemovePropW(hwnd_, kManagerProp);
-    for (const auto& timer : timers_) ::KillTimer(hwnd_, timer.first);
+    router_.StopAllTimers();
   }
   // Controls may call back into the host while they go.
-  hover_ = capture_ = focus_ = nullptr;
+  router_.Reset();
   root_.reset();
   measure_.reset();
-  if (backDc_) ::SelectObject(backDc_.get(), backOld_);
 }
 
 void PaintManager::Init(HWND hwnd) {
@@ -82,8 +80,7 @@ void PaintManager::ApplySettings(const WindowSettings& settings) {
 }
 
 void PaintManager::AttachDialog(std::unique_ptr<Control> root) {
-  hover_ = capture_ = focus_ = nullptr;
-  focusScope_ = defaultButton_ = cancelButton_ = nullptr;
+  router_.Reset();
   accessibleNames_.clear();
   root_ = std::move(root);
   if (root_) root_->SetHost(this, nullptr);
@@ -171,7 +168,8 @@ bool PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
       OnMouseMove(scale_.UnitAt(PointOf(lParam)));
       return true;
     case WM_MOUSELEAVE:
-      OnMouseLeave();
+      trackingLeave_ = false;
+      router_.MouseLeave(CursorClientPoint());
       return true;
     case WM_LBUTTONDOWN:
       OnButtonDown(EventType::kButtonDown, scale_.UnitAt(PointOf(lParam)));
@@ -180,21 +178,13 @@ bool PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
       OnButtonDown(EventType::kDoubleClick, scale_.UnitAt(PointOf(lParam)));
       return true;
     case WM_LBUTTONUP:
-      OnButtonUp(EventType::kButtonUp, scale_.UnitAt(PointOf(lParam)));
+      router_.ButtonUp(EventType::kButtonUp, scale_.UnitAt(PointOf(lParam)));
       return true;
     case WM_RBUTTONUP:
-      OnButtonUp(EventType::kContextMenu, scale_.UnitAt(PointOf(lParam)));
+      router_.ButtonUp(EventType::kContextMenu, scale_.UnitAt(PointOf(lParam)));
       return false;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != hwnd_ && capture_ != nullptr) {
-        // Another window took the mouse: the held control lets go.
-        Control* held = capture_;
-        capture_ = nullptr;
-        Event up;
-        up.type = EventType::kMouseLeave;
-        up.pt = CursorClientPoint();
-        Dispatch(held, up);
-      }
+      if (reinterpret_cast<HWND>(lParam) != hwnd_) router_.CaptureLost(CursorClientPoint());
       return false;
     case WM_SETCURSOR:
       if (LOWORD(lParam) != HTCLIENT) return false;
@@ -207,19 +197,13 @@ bool PaintManager::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
       OnWheel(wParam, lParam);
       return true;
     case WM_KEYDOWN:
-      if (focus_ == nullptr) return false;
-      OnKey(EventType::kKeyDown, wParam);
-      return true;
+      return router_.Key(EventType::kKeyDown, static_cast<unsigned>(wParam));
     case WM_CHAR:
-      if (focus_ == nullptr) return false;
-      OnKey(EventType::kChar, wParam);
-      return true;
+      return router_.Key(EventType::kChar, static_cast<unsigned>(wParam));
     case WM_TIMER:
-      if (timers_.count(wParam) == 0) return false;
-      OnTimer(wParam);
-      return true;
+      return router_.Timer(wParam);
     case WM_KILLFOCUS:
-      if (capture_ != nullptr) ReleaseCapture();
+      if (router_.Capture() != nullptr) ReleaseCapture();
       return false;
     case WM_COMMAND:
       return NativeEditWindow::DispatchCommand(wParam, lParam);
@@ -248,29 +232,19 @@ void PaintManager::Paint() {
   ::GetClientRect(hwnd_, &client);
   const Size size{client.right, client.bottom};
   if (root_ && size.cx > 0 && size.cy > 0) {
-    if (!backDc_ || size != backSize_) {
-      if (backDc_) ::SelectObject(backDc_.get(), backOld_);
-      backBitmap_.reset();
-      backDc_.reset(::CreateCompatibleDC(dc));
-      void* bits = nullptr;
-      backBitmap_ = CreateDib32(size.cx, size.cy, &bits);
-      backOld_ = backDc_ && backBitmap_ ? ::SelectObject(backDc_.get(), backBitmap_.get()) : nullptr;
-      backSize_ = size;
-    }
-    if (backDc_ && backBitmap_) {
+    if (const HDC back = back_.Prepare(dc, size)) {
       const Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
       {
         // The layout units whose pixels cover the dirty pixels.
         const Rect units{scale_.UnitAt(dirty.left), scale_.UnitAt(dirty.top), scale_.UnitsCovering(dirty.right),
                          scale_.UnitsCovering(dirty.bottom)};
-        GdiCanvas canvas(backDc_.get(), fonts_, pictures_, scale_);
+        GdiCanvas canvas(back, fonts_, pictures_, scale_);
         canvas.PushClip(units);
         canvas.FillRect(units, 0xFFFFFFFF);
         root_->DoPaint(canvas, units);
         PaintFocusRing(canvas);
       }
-      ::BitBlt(dc, dirty.left, dirty.top, dirty.Width(), dirty.Height(), backDc_.get(), dirty.left, dirty.top,
-               SRCCOPY);
+      ::BitBlt(dc, dirty.left, dirty.top, dirty.Width(), dirty.Height(), back, dirty.left, dirty.top, SRCCOPY);
     }
   }
   ::EndPaint(hwnd_, &ps);
@@ -283,72 +257,18 @@ Point PaintManager::CursorClientPoint() const {
   return scale_.UnitAt(Point{pt.x, pt.y});
 }
 
-void PaintManager::Dispatch(Control* control, Event event) {
-  if (control == nullptr) return;
-  event.modifiers = KeyModifiers();
-  control->DoEvent(event);
-}
-
 void PaintManager::OnMouseMove(Point pt) {
   if (!trackingLeave_) {
     TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
     trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
   }
-  Control* over = FindControl(pt);
-  if (over != hover_ && capture_ == nullptr) {
-    Control* old = hover_;
-    hover_ = over;
-    Event leave;
-    leave.type = EventType::kMouseLeave;
-    leave.pt = pt;
-    Dispatch(old, leave);
-    Event enter;
-    enter.type = EventType::kMouseEnter;
-    enter.pt = pt;
-    // The leave handler may have changed the tree.
-    if (hover_ == over) Dispatch(over, enter);
-    const std::wstring tip = hover_ == over && over != nullptr ? over->HoverText() : std::wstring();
-    if (!tip.empty())
-      toolTip_.Show(hwnd_, scale_.ToPixels(over->GetPos()), tip);
-    else
-      toolTip_.Hide();
-  }
-  Event move;
-  move.type = EventType::kMouseMove;
-  move.pt = pt;
-  Dispatch(capture_ != nullptr ? capture_ : hover_, move);
-}
-
-void PaintManager::OnMouseLeave() {
-  trackingLeave_ = false;
-  if (capture_ != nullptr) return;  // the held control still hears the mouse
-  Control* old = hover_;
-  hover_ = nullptr;
-  toolTip_.Hide();
-  Event leave;
-  leave.type = EventType::kMouseLeave;
-  leave.pt = CursorClientPoint();
-  Dispatch(old, leave);
+  router_.MouseMove(pt);
 }
 
 void PaintManager::OnButtonDown(EventType type, Point pt) {
   ShowFocusCues(false);
   if (::GetFocus() != hwnd_) ::SetFocus(hwnd_);
-  Control* target = FindControl(pt);
-  if (target == nullptr) return;
-  if (target != focus_ && target->IsEnabled()) SetFocus(target);
-  Event down;
-  down.type = type;
-  down.pt = pt;
-  Dispatch(target, down);
-}
-
-void PaintManager::OnButtonUp(EventType type, Point pt) {
-  Control* target = capture_ != nullptr ? capture_ : FindControl(pt);
-  Event up;
-  up.type = type;
-  up.pt = pt;
-  Dispatch(target, up);
+  router_.ButtonDown(type, pt);
 }
 
 bool PaintManager::OnSetCursor() {
@@ -358,33 +278,14 @@ bool PaintManager::OnSetCursor() {
   Event event;
   event.type = EventType::kSetCursor;
   event.pt = CursorClientPoint();
-  Dispatch(over, event);
+  router_.Dispatch(over, event);
   return cursorSet_;
 }
 
 void PaintManager::OnWheel(WPARAM wParam, LPARAM lParam) {
   POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ::ScreenToClient(hwnd_, &pt);
-  Event wheel;
-  wheel.type = EventType::kScrollWheel;
-  wheel.pt = scale_.UnitAt(Point{pt.x, pt.y});
-  wheel.wheel_delta = GET_WHEEL_DELTA_WPARAM(wParam);
-  Dispatch(FindControl(wheel.pt), wheel);
-}
-
-void PaintManager::OnKey(EventType type, WPARAM wParam) {
-  Event key;
-  key.type = type;
-  key.key = static_cast<unsigned>(wParam);
-  Dispatch(focus_, key);
-}
-
-void PaintManager::OnTimer(WPARAM id) {
-  const Timer timer = timers_.at(id);
-  Event event;
-  event.type = EventType::kTimer;
-  event.timer_id = timer.id;
-  Dispatch(timer.control, event);
+  router_.Wheel(scale_.UnitAt(Point{pt.x, pt.y}), GET_WHEEL_DELTA_WPARAM(wParam));
 }
 
 void PaintManager::OnDpiChanged(int dpi, const RECT* suggested) {
@@ -428,48 +329,45 @@ void PaintManager::NeedUpdate() {
   if (hwnd_ != nullptr) ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void PaintManager::SetCapture(Control* control) {
-  capture_ = control;
-  if (hwnd_ != nullptr && control != nullptr) ::SetCapture(hwnd_);
+void PaintManager::SetCapture(Control* control) { router_.SetCapture(control); }
+void PaintManager::ReleaseCapture() { router_.ReleaseCapture(); }
+void PaintManager::SetFocus(Control* control) { router_.SetFocus(control); }
+
+void PaintManager::SetTimer(Control* control, std::uintptr_t id, unsigned interval_ms) {
+  router_.SetTimer(control, id, interval_ms);
+}
+void PaintManager::KillTimer(Control* control, std::uintptr_t id) { router_.KillTimer(control, id); }
+
+void PaintManager::GrabMouse() {
+  if (hwnd_ != nullptr) ::SetCapture(hwnd_);
 }
 
-void PaintManager::ReleaseCapture() {
-  capture_ = nullptr;
+void PaintManager::FreeMouse() {
   if (hwnd_ != nullptr && ::GetCapture() == hwnd_) ::ReleaseCapture();
 }
 
-void PaintManager::SetFocus(Control* control) {
-  if (control == focus_) return;
-  Control* old = focus_;
-  focus_ = control;
-  InvalidateFocusRing(old);
-  InvalidateFocusRing(control);
-  Event kill;
-  kill.type = EventType::kKillFocus;
-  Dispatch(old, kill);
-  Event set;
-  set.type = EventType::kSetFocus;
-  if (focus_ == control) Dispatch(control, set);
-  if (focus_ == control) NotifyFocusEvent();
+bool PaintManager::StartTimer(std::uintptr_t window_id, unsigned interval_ms) {
+  return hwnd_ != nullptr && ::SetTimer(hwnd_, window_id, interval_ms, nullptr) != 0;
 }
 
-void PaintManager::SetTimer(Control* control, std::uintptr_t id, unsigned interval_ms) {
-  KillTimer(control, id);
-  if (hwnd_ == nullptr) return;
-  const UINT_PTR windowId = nextTimer_++;
-  if (::SetTimer(hwnd_, windowId, interval_ms, nullptr) != 0) timers_[windowId] = Timer{control, id};
+void PaintManager::StopTimer(std::uintptr_t window_id) {
+  if (hwnd_ != nullptr) ::KillTimer(hwnd_, window_id);
 }
 
-void PaintManager::KillTimer(Control* control, std::uintptr_t id) {
-  for (auto it = timers_.begin(); it != timers_.end();) {
-    if (it->second.control == control && it->second.id == id) {
-      if (hwnd_ != nullptr) ::KillTimer(hwnd_, it->first);
-      it = timers_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+void PaintManager::ShowHoverTip(Control* control) {
+  const std::wstring tip = control != nullptr ? control->HoverText() : std::wstring();
+  if (!tip.empty())
+    toolTip_.Show(hwnd_, scale_.ToPixels(control->GetPos()), tip);
+  else
+    toolTip_.Hide();
 }
+
+void PaintManager::FocusMoving(Control* from, Control* to) {
+  InvalidateFocusRing(from);
+  InvalidateFocusRing(to);
+}
+
+void PaintManager::FocusTaken(Control*) { NotifyFocusEvent(); }
 
 void PaintManager::SetCursor(CursorKind kind) {
   const wchar_t* id = kind == CursorKind::kHand ? IDC_HAND : kind == CursorKind::kIBeam ? IDC_IBEAM : IDC_ARROW;
@@ -495,25 +393,9 @@ std::unique_ptr<NativeEdit> PaintManager::CreateNativeEdit(NativeEditListener& l
 }
 
 void PaintManager::ReapControl(Control* control) {
-  if (hover_ == control) {
-    hover_ = nullptr;
-    toolTip_.Hide();
-  }
-  if (focus_ == control) focus_ = nullptr;
-  if (capture_ == control) ReleaseCapture();
-  for (Control** kept : {&focusScope_, &defaultButton_, &cancelButton_}) {
-    if (control->Contains(*kept)) *kept = nullptr;
-  }
+  router_.Reap(control);
   for (auto it = accessibleNames_.begin(); it != accessibleNames_.end();) {
     it = control->Contains(it->first) ? accessibleNames_.erase(it) : std::next(it);
-  }
-  for (auto it = timers_.begin(); it != timers_.end();) {
-    if (it->second.control == control) {
-      if (hwnd_ != nullptr) ::KillTimer(hwnd_, it->first);
-      it = timers_.erase(it);
-    } else {
-      ++it;
-    }
   }
 }
 

@@ -1,12 +1,12 @@
 // The per-window paint manager: owns the control tree of one window, lays it
-// out, paints it double-buffered (one off-screen bitmap, copied once), routes
-// mouse and keyboard input to the controls and delivers their notifications.
+// out, paints it double-buffered, turns the window's messages into input for
+// its InputRouter (which decides which control gets it) and delivers the
+// controls' notifications.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -15,11 +15,12 @@
 #include "kit/accessibility.h"
 #include "kit/control.h"
 #include "kit/control_host.h"
+#include "kit/input_router.h"
 #include "kit/scale.h"
 #include "kit/skin_source.h"
 #include "kit/window_settings.h"
+#include "kit/win/back_buffer.h"
 #include "kit/win/font_set.h"
-#include "kit/win/gdi_handles.h"
 #include "kit/win/picture_cache.h"
 #include "kit/win/accessible.h"
 #include "kit/win/tool_tip.h"
@@ -42,7 +43,7 @@ class IMessageFilterUI {
   virtual bool PreMessage(const MSG& msg) = 0;
 };
 
-class PaintManager final : public ControlHost, private AccessibleSource {
+class PaintManager final : public ControlHost, private InputWindow, private AccessibleSource {
  public:
   PaintManager();
   ~PaintManager() override;
@@ -108,9 +109,9 @@ class PaintManager final : public ControlHost, private AccessibleSource {
   void NeedUpdate() override;
   void SetCapture(Control* control) override;
   void ReleaseCapture() override;
-  Control* GetCapture() const override { return capture_; }
+  Control* GetCapture() const override { return router_.Capture(); }
   void SetFocus(Control* control) override;
-  Control* GetFocus() const override { return focus_; }
+  Control* GetFocus() const override { return router_.Focus(); }
   void SetTimer(Control* control, std::uintptr_t id, unsigned interval_ms) override;
   void KillTimer(Control* control, std::uintptr_t id) override;
   void SetCursor(CursorKind kind) override;
@@ -129,19 +130,23 @@ class PaintManager final : public ControlHost, private AccessibleSource {
   bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void OnMouseMove(Point pt);
   void OnButtonDown(EventType type, Point pt);
-  void OnButtonUp(EventType type, Point pt);
-  void OnMouseLeave();
   bool OnSetCursor();
   void OnWheel(WPARAM wParam, LPARAM lParam);
-  void OnKey(EventType type, WPARAM wParam);
-  void OnTimer(WPARAM id);
   // The window moved to a display of another scale; suggested is where
   // Windows proposes to put it.
   void OnDpiChanged(int dpi, const RECT* suggested);
-  void Dispatch(Control* control, Event event);
   Point CursorClientPoint() const;
-  // modifier::* flags of the keys held now.
-  static unsigned KeyModifiers();
+
+  // InputWindow.
+  Control* ControlAt(Point pt) override { return FindControl(pt); }
+  unsigned KeyModifiers() const override;
+  void GrabMouse() override;
+  void FreeMouse() override;
+  bool StartTimer(std::uintptr_t window_id, unsigned interval_ms) override;
+  void StopTimer(std::uintptr_t window_id) override;
+  void ShowHoverTip(Control* control) override;
+  void FocusMoving(Control* from, Control* to) override;
+  void FocusTaken(Control* control) override;
 
   // paint_manager_access.cpp.
   Rect ClientRect() const;
@@ -175,33 +180,17 @@ class PaintManager final : public ControlHost, private AccessibleSource {
   std::unique_ptr<Control> root_;
   bool needLayout_ = true;
 
-  // The off-screen bitmap, kept while the client size stays.
-  UniqueMemoryDc backDc_;
-  sys::UniqueGdiObject backBitmap_;
-  HGDIOBJ backOld_ = nullptr;
-  Size backSize_;
+  BackBuffer back_;
   std::unique_ptr<MeasureContext> measure_;
 
-  Control* hover_ = nullptr;
-  Control* capture_ = nullptr;
-  Control* focus_ = nullptr;
+  InputRouter router_{*this};
   bool trackingLeave_ = false;
   bool cursorSet_ = false;
-
-  struct Timer {
-    Control* control;
-    std::uintptr_t id;
-  };
-  std::map<UINT_PTR, Timer> timers_;  // by the window timer's id
-  UINT_PTR nextTimer_ = 0x1000;
 
   ToolTip toolTip_;
   std::vector<INotifyUI*> notifiers_;
   std::vector<IMessageFilterUI*> filters_;
 
-  Control* focusScope_ = nullptr;
-  Control* defaultButton_ = nullptr;
-  Control* cancelButton_ = nullptr;
   bool focusCues_ = false;
   AccessibleNames accessibleNames_;
   sys::ComPtr<WindowAccessible> accessible_;  // made on the first WM_GETOBJECT

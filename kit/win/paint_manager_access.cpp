@@ -21,9 +21,9 @@ UINT PaintManager::DefaultActionMessage() {
   return message;
 }
 
-void PaintManager::SetFocusScope(Control* scope) { focusScope_ = scope; }
-void PaintManager::SetDefaultButton(Control* button) { defaultButton_ = button; }
-void PaintManager::SetCancelButton(Control* button) { cancelButton_ = button; }
+void PaintManager::SetFocusScope(Control* scope) { router_.SetFocusScope(scope); }
+void PaintManager::SetDefaultButton(Control* button) { router_.SetDefaultButton(button); }
+void PaintManager::SetCancelButton(Control* button) { router_.SetCancelButton(button); }
 void PaintManager::SetAccessibleName(Control* control, std::wstring name) {
   if (control != nullptr) accessibleNames_[control] = std::move(name);
 }
@@ -39,12 +39,7 @@ bool PaintManager::PreTranslateKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN || hwnd_ == nullptr || !root_) return false;
   if (msg.hwnd != hwnd_ && !::IsChild(hwnd_, msg.hwnd)) return false;
   UpdateLayout();
-  KeyboardSetup setup;
-  setup.scope = focusScope_ != nullptr ? focusScope_ : root_.get();
-  setup.view = ClientRect();
-  setup.focus = focus_;
-  setup.default_button = defaultButton_;
-  setup.cancel_button = cancelButton_;
+  const KeyboardSetup setup = router_.Keyboard(root_.get(), ClientRect());
   const KeyDecision decision = DecideNavigationKey(setup, static_cast<unsigned>(msg.wParam), KeyModifiers());
   switch (decision.command) {
     case KeyCommand::kNone:
@@ -63,7 +58,7 @@ bool PaintManager::PreTranslateKey(const MSG& msg) {
         Event enter;
         enter.type = EventType::kKeyDown;
         enter.key = vk::kReturn;
-        Dispatch(decision.target, enter);
+        router_.Dispatch(decision.target, enter);
       }
       return true;
   }
@@ -84,13 +79,13 @@ void PaintManager::PressByKey(Control* control) {
   // acts. A button outside the order (the title bar's close button for Esc)
   // does not keep the focus: the edit only lets it go.
   ShowFocusCues(true);
-  if (control != focus_) {
-    const std::vector<Control*> order =
-        FocusOrder(focusScope_ != nullptr ? focusScope_ : root_.get(), ClientRect());
+  Control* focus = router_.Focus();
+  if (control != focus) {
+    const std::vector<Control*> order = FocusOrder(router_.Keyboard(root_.get(), ClientRect()).scope, ClientRect());
     if (std::find(order.begin(), order.end(), control) != order.end()) {
       FocusByKey(control);
-      if (focus_ != control) return;  // the edit's handler changed the window
-    } else if (focus_ != nullptr && focus_->GetInterface(L"Edit") != nullptr) {
+      if (router_.Focus() != control) return;  // the edit's handler changed the window
+    } else if (focus != nullptr && focus->GetInterface(L"Edit") != nullptr) {
       if (::GetFocus() != hwnd_) ::SetFocus(hwnd_);
       SetFocus(nullptr);
     }
@@ -99,13 +94,13 @@ void PaintManager::PressByKey(Control* control) {
   press.type = EventType::kKeyDown;
   press.key = vk::kReturn;
   // The handler may end the window: nothing of this object is touched after.
-  Dispatch(control, press);
+  router_.Dispatch(control, press);
 }
 
 void PaintManager::ShowFocusCues(bool show) {
   if (focusCues_ == show) return;
   focusCues_ = show;
-  InvalidateFocusRing(focus_);
+  InvalidateFocusRing(router_.Focus());
 }
 
 void PaintManager::InvalidateFocusRing(const Control* control) {
@@ -113,8 +108,9 @@ void PaintManager::InvalidateFocusRing(const Control* control) {
 }
 
 void PaintManager::PaintFocusRing(Canvas& canvas) {
-  if (!focusCues_ || focus_ == nullptr || !TakesKeyboardFocus(*focus_, ClientRect())) return;
-  kit::PaintFocusRing(canvas, focus_->GetPos(), ClientRect());
+  Control* focus = router_.Focus();
+  if (!focusCues_ || focus == nullptr || !TakesKeyboardFocus(*focus, ClientRect())) return;
+  kit::PaintFocusRing(canvas, focus->GetPos(), ClientRect());
 }
 
 LRESULT PaintManager::OnGetObject(WPARAM wParam, LPARAM lParam, bool& handled) {
@@ -137,17 +133,18 @@ void PaintManager::DisconnectAccessible() {
 }
 
 void PaintManager::NotifyFocusEvent() {
-  if (hwnd_ == nullptr || focus_ == nullptr) return;
+  Control* focus = router_.Focus();
+  if (hwnd_ == nullptr || focus == nullptr) return;
   const std::vector<AccessibleItem> items = AccessibleItems();
-  const auto it = std::find_if(items.begin(), items.end(), [this](const AccessibleItem& item) {
-    return item.control == focus_ && item.role != AccessibleRole::kLink;
+  const auto it = std::find_if(items.begin(), items.end(), [focus](const AccessibleItem& item) {
+    return item.control == focus && item.role != AccessibleRole::kLink;
   });
   if (it != items.end()) ::NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, static_cast<LONG>(it - items.begin() + 1));
 }
 
 std::vector<AccessibleItem> PaintManager::AccessibleItems() {
   UpdateLayout();
-  return AccessibleChildren(root_.get(), ClientRect(), focus_, accessibleNames_);
+  return AccessibleChildren(root_.get(), ClientRect(), router_.Focus(), accessibleNames_);
 }
 
 void PaintManager::DoDefaultAction(Control* control) {

@@ -39,7 +39,7 @@ bool CWindowWnd::RegisterWindowClass() {
     // Superclassing: the system class's look and procedure under our name.
     if (!::GetClassInfoExW(nullptr, super, &wc) && !::GetClassInfoExW(GetResourceInstance(), super, &wc))
       return false;
-    m_superProc = wc.lpfnWndProc;
+    superProc_ = wc.lpfnWndProc;
   } else {
     wc.style = GetClassStyle();
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
@@ -159,7 +159,7 @@ LRESULT CWindowWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWindowWnd::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_superProc != nullptr) return ::CallWindowProcW(m_superProc, m_hWnd, message, wParam, lParam);
+  if (superProc_ != nullptr) return ::CallWindowProcW(superProc_, m_hWnd, message, wParam, lParam);
   return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 

@@ -67,7 +67,7 @@ class CWindowWnd {
   bool RegisterWindowClass();
   static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-  WNDPROC m_superProc = nullptr;  // the super class's procedure when superclassing
+  WNDPROC superProc_ = nullptr;  // the super class's procedure when superclassing
 };
 
 }  // namespace kit

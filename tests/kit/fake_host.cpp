@@ -9,7 +9,28 @@ void FakeHost::SendNotify(const Notification& n) {
   if (n.sender != nullptr) n.sender->OnNotify(n);
 }
 
+void FakeHost::SetCapture(Control* c) {
+  if (router != nullptr) return router->SetCapture(c);
+  capture = c;
+}
+
+void FakeHost::ReleaseCapture() {
+  if (router != nullptr) return router->ReleaseCapture();
+  capture = nullptr;
+}
+
+void FakeHost::SetTimer(Control* c, std::uintptr_t id, unsigned ms) {
+  if (router != nullptr) return router->SetTimer(c, id, ms);
+  timers[id] = ms;
+}
+
+void FakeHost::KillTimer(Control* c, std::uintptr_t id) {
+  if (router != nullptr) return router->KillTimer(c, id);
+  timers.erase(id);
+}
+
 void FakeHost::SetFocus(Control* c) {
+  if (router != nullptr) return router->SetFocus(c);
   if (c == focus) return;
   Control* old = focus;
   focus = c;
@@ -25,8 +46,19 @@ std::unique_ptr<NativeEdit> FakeHost::CreateNativeEdit(NativeEditListener& liste
 
 void FakeHost::ReapControl(Control* c) {
   reaped.push_back(c);
+  if (router != nullptr) return router->Reap(c);
   if (capture == c) capture = nullptr;
   if (focus == c) focus = nullptr;
+}
+
+bool FakeInputWindow::StartTimer(std::uintptr_t window_id, unsigned interval_ms) {
+  if (!timers_work) return false;
+  running[window_id] = interval_ms;
+  return true;
+}
+
+void FakeInputWindow::ShowHoverTip(Control* control) {
+  tips.push_back(control != nullptr ? control->HoverText() : std::wstring());
 }
 
 std::vector<std::string> FakeHost::Seen() const {
