@@ -14,9 +14,7 @@
 #include "kit/option.h"
 #include "kit/progress.h"
 #include "kit/rich_edit.h"
-#include "kit/string_table.h"
 #include "kit/tab_layout.h"
-#include "kit/win/skin_archive.h"
 #include "lanqi_settings.h"
 #include "msgbox/msgbox_wnd.h"
 #include "sys/handles.h"
@@ -33,12 +31,6 @@ namespace {
 // The single-instance mutex "LANQI_INSTALL", held by the first instance until
 // its window is destroyed.
 std::unique_ptr<sys::UniqueHandle> g_pInstanceMutex;
-
-// The kit's string table ("string_bundle.xml"), loaded by Init.
-kit::StringTable& StringTable() {
-  static kit::StringTable table;
-  return table;
-}
 
 BOOL CALLBACK PostClose(HWND hwnd, LPARAM) {
   ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
@@ -61,7 +53,7 @@ T* As(kit::Control* control) {
 
 }  // namespace
 
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame(const kit::Skin& skin) : WindowImplBase(skin) {
   // The message map: every control's clicks and text changes.
   AddNotifyHandler(kit::notify::kClick, L"", [this](const kit::Notification& n) { OnClick(n); });
   AddNotifyHandler(kit::notify::kTextChanged, L"", [this](const kit::Notification& n) { OnTextChanged(n); });
@@ -76,7 +68,7 @@ void CMainFrame::SetProgress(float fraction) { net::StoreProgress(&m_fProgress, 
 
 void CMainFrame::AddReportEvent(const std::string& code, bool force) { m_vecReportEvents.Add(code, force); }
 
-kit::Control* CMainFrame::Find(const wchar_t* name) { return m_pm.FindControl(name); }
+kit::Control* CMainFrame::Find(const wchar_t* name) { return pm_.FindControl(name); }
 
 void CMainFrame::SelectPage(int index) {
   if (m_pStepTabLayout) m_pStepTabLayout->SelectItem(index);
@@ -84,7 +76,6 @@ void CMainFrame::SelectPage(int index) {
 
 void CMainFrame::Init() {
   try {
-    LoadStringTable();
     PrepareEnvironment();
     MarkPcaPersisted();
     BindControls();
@@ -95,11 +86,6 @@ void CMainFrame::Init() {
     CPublicFunction::WriteLog(app::kInitFailure);
     Close(0);
   }
-}
-
-void CMainFrame::LoadStringTable() {
-  std::unique_ptr<kit::SkinArchive> skin = kit::LoadSkinArchive(kit::GetResourceInstance(), L"ZIPRES", GetResourceID());
-  if (skin) StringTable().Load(*skin, L"string_bundle.xml", nullptr);
 }
 
 void CMainFrame::PrepareEnvironment() {
@@ -152,7 +138,7 @@ void CMainFrame::BindControls() {
 
   if (kit::Control* title = Find(L"licenseTitle")) title->SetText(std::wstring(kProductTitle) + app::kLicenseTitleSuffix);
   if (kit::Control* content = Find(L"licenseContent")) {
-    if (const std::wstring* text = StringTable().Find(app::kLicenseContentId)) content->SetText(*text);
+    if (const std::wstring* text = GetSkin().Strings().Find(app::kLicenseContentId)) content->SetText(*text);
   }
   if (kit::Control* title = Find(L"sysTitle")) title->SetText(std::wstring(kProductTitle) + app::kSysTitleSuffix);
   if (m_pOptStartOn) m_pOptStartOn->Selected(false);
@@ -162,8 +148,7 @@ void CMainFrame::BindControls() {
     m_bTaskBarSupported = 0;
   }
   BindKeyboard();
-  const kit::Size size = m_pm.GetScale().ToPixels(kit::Size{app::kWindowWidth, app::kWindowHeightCollapsed});
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ResizeLayout(kit::Size{app::kWindowWidth, app::kWindowHeightCollapsed});
   g_pLibCurlCallBack = this;
   m_report.NewRunId();
 }
@@ -171,17 +156,17 @@ void CMainFrame::BindControls() {
 void CMainFrame::BindKeyboard() {
   // Tab stays on the visible page; Enter installs from the first page; Esc is
   // the title bar's close button, so it asks as that does.
-  m_pm.SetFocusScope(m_pStepTabLayout);
-  m_pm.SetDefaultButton(m_pInstallBtn);
-  m_pm.SetCancelButton(Find(L"closebtn"));
-  m_pm.SetAccessibleName(m_pInstallBtn, app::kAccNameInstall);
-  m_pm.SetAccessibleName(m_pBtnLicense, app::kAccNameLicense);
-  m_pm.SetAccessibleName(m_pUnspreadBtn, app::kAccNameUnspread);
-  m_pm.SetAccessibleName(m_pSpreadBtn, app::kAccNameSpread);
+  pm_.SetFocusScope(m_pStepTabLayout);
+  pm_.SetDefaultButton(m_pInstallBtn);
+  pm_.SetCancelButton(Find(L"closebtn"));
+  pm_.SetAccessibleName(m_pInstallBtn, app::kAccNameInstall);
+  pm_.SetAccessibleName(m_pBtnLicense, app::kAccNameLicense);
+  pm_.SetAccessibleName(m_pUnspreadBtn, app::kAccNameUnspread);
+  pm_.SetAccessibleName(m_pSpreadBtn, app::kAccNameSpread);
   // The licence text is read as a document named by its title; the bar by
   // the line above it.
-  if (kit::Control* title = Find(L"licenseTitle")) m_pm.SetAccessibleName(Find(L"licenseContent"), title->GetText());
-  if (m_pInstallTip) m_pm.SetAccessibleName(m_pProgressBar, m_pInstallTip->GetText());
+  if (kit::Control* title = Find(L"licenseTitle")) pm_.SetAccessibleName(Find(L"licenseContent"), title->GetText());
+  if (m_pInstallTip) pm_.SetAccessibleName(m_pProgressBar, m_pInstallTip->GetText());
 }
 
 void CMainFrame::Notify(const kit::Notification& msg) {
@@ -223,7 +208,7 @@ LRESULT CMainFrame::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, BOO
   return WindowImplBase::OnSysCommand(message, wParam, lParam, handled);
 }
 
-int CMainFrame::Ask(const std::wstring& text, int buttons) { return ShowMsgBox(m_hWnd, text, buttons); }
+int CMainFrame::Ask(const std::wstring& text, int buttons) { return ShowMsgBox(m_hWnd, text, buttons, GetSkin()); }
 
 int CMainFrame::RequestClose() {
   const app::CloseAction action = app::DecideCloseRequest(InstallState(), m_bFinishing);

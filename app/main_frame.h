@@ -46,7 +46,8 @@ struct InstallPaths {
 
 class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
  public:
-  CMainFrame();
+  // The skin must outlive the window.
+  explicit CMainFrame(const kit::Skin& skin);
   ~CMainFrame() override;
 
   // LibCurlCallBack: the download's fraction, from any thread.
@@ -61,7 +62,7 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   // WindowImplBase hooks.
   LPCWSTR GetWindowClassName() const override;
   std::wstring GetSkinFolder() override { return L"skin\\install"; }
-  std::wstring GetSkinFile() override { return L"main.xml"; }
+  std::wstring GetSkinFile() const override { return L"main.xml"; }
   void InitWindow() override { Init(); }
   void Notify(const kit::Notification& msg) override;
   LRESULT HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
@@ -82,7 +83,6 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   void BindControls();
   // Tab scope, default and cancel buttons, names for screen readers.
   void BindKeyboard();
-  void LoadStringTable();
 
   // Pages and clicks (main_frame_pages.cpp).
   void ToggleSpread();

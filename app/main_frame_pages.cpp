@@ -65,16 +65,15 @@ void CMainFrame::OnClick(const kit::Notification& msg) {
 void CMainFrame::ToggleSpread() {
   // The focus (of a keyboard user) moves to the button that takes the place
   // of the pressed one, so Space toggles back.
-  kit::Control* focus = m_pm.GetFocus();
+  kit::Control* focus = pm_.GetFocus();
   const bool focusOnToggle = focus != nullptr && (focus == m_pUnspreadBtn || focus == m_pSpreadBtn);
   m_bSpread = m_bSpread ? 0 : 1;
   if (m_pUnspreadBtn) m_pUnspreadBtn->SetVisible(m_bSpread == 0);
   if (m_pSpreadBtn) m_pSpreadBtn->SetVisible(m_bSpread == 1);
-  if (focusOnToggle) m_pm.SetFocus(m_bSpread ? m_pSpreadBtn : m_pUnspreadBtn);
+  if (focusOnToggle) pm_.SetFocus(m_bSpread ? m_pSpreadBtn : m_pUnspreadBtn);
   const int height = m_bSpread ? app::kWindowHeightExpanded : app::kWindowHeightCollapsed;
-  const kit::Size size = m_pm.GetScale().ToPixels(kit::Size{app::kWindowWidth, height});
   // Grown near the bottom of a small or scaled screen, it moves up.
-  ResizeOnScreen(size.cx, size.cy);
+  ResizeLayoutOnScreen(kit::Size{app::kWindowWidth, height});
 }
 
 void CMainFrame::ApplyLicenseRule() {

@@ -32,7 +32,7 @@ constexpr DWORD kPackageThreadTailMs = 2000;
 int CMainFrame::AskFromWorker(const std::wstring& text, int buttons) {
   // No new question once the shutdown has begun: the answer would be Cancel.
   if (sys::LoadShared(bWork) == 0) return 1;
-  return ShowMsgBox(m_hWnd, text, buttons);
+  return ShowMsgBox(m_hWnd, text, buttons, GetSkin());
 }
 
 void CMainFrame::StartPrepareThread() {

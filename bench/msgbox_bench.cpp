@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/win/skin_archive.h"
 #include "msgbox/msgbox_wnd.h"
 
 namespace {
@@ -52,13 +53,13 @@ LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(g_hook, code, wParam, lParam);
 }
 
-double RaiseOne(bool system) {
+double RaiseOne(bool system, const kit::Skin& skin) {
   g_watch = Watch{};
   g_watch.system = system;
   g_watch.start = Clock::now();
   const wchar_t* text = L"安装包下载失败，请检查网络连接后重试。";
   if (system) ::MessageBoxW(nullptr, text, L"澜启股票 安装", MB_OKCANCEL | MB_ICONWARNING);
-  else ShowMsgBox(nullptr, text, 1);
+  else ShowMsgBox(nullptr, text, 1, skin);
   // Our box's posted WM_CLOSE (or nothing) still waits: let it run.
   MSG msg{};
   while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
@@ -76,14 +77,16 @@ void Report(const char* what, std::vector<double> ms) {
 int wmain(int argc, wchar_t** argv) {
   const int rounds = argc > 1 ? std::max(1, static_cast<int>(std::wcstol(argv[1], nullptr, 10))) : 20;
   ::CoInitialize(nullptr);
+  // Read once, as the installer does: the boxes time their own work only.
+  const kit::Skin skin = kit::LoadSkin(::GetModuleHandleW(nullptr));
   g_hook = ::SetWindowsHookExW(WH_CBT, &CbtHook, nullptr, ::GetCurrentThreadId());
   // One of each first: the first box of a kind loads its DLLs.
-  const double firstOurs = RaiseOne(false);
-  const double firstSystem = RaiseOne(true);
+  const double firstOurs = RaiseOne(false, skin);
+  const double firstSystem = RaiseOne(true, skin);
   std::vector<double> ours, system;
   for (int i = 0; i < rounds; ++i) {
-    ours.push_back(RaiseOne(false));
-    system.push_back(RaiseOne(true));
+    ours.push_back(RaiseOne(false, skin));
+    system.push_back(RaiseOne(true, skin));
   }
   ::UnhookWindowsHookEx(g_hook);
   std::printf("first ShowMsgBox              %7.2f ms\n", firstOurs);

@@ -18,14 +18,8 @@ constexpr wchar_t kAccNameClose[] = L"关闭";
 
 UINT CMsgBoxWnd::GetStyle() const { return CWndBase::GetStyle() & ~static_cast<UINT>(WS_MINIMIZEBOX); }
 
-LRESULT CMsgBoxWnd::OnCreate(UINT, WPARAM, LPARAM, BOOL& handled) {
-  const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
-  ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION));
-  customcb callback;
-  BuildContent(&callback);
-  InitWindow();
-  handled = TRUE;
-  return 0;
+std::unique_ptr<kit::Control> CMsgBoxWnd::CreateControl(std::wstring_view class_name) {
+  return customcb().CreateControl(class_name);
 }
 
 int CMsgBoxWnd::ShowMessage(HWND owner, const std::wstring& title, const std::wstring& subtitle,
@@ -36,20 +30,20 @@ int CMsgBoxWnd::ShowMessage(HWND owner, const std::wstring& title, const std::ws
   Create(owner, 0, 0);
   m_nResult = msgbox::PresetResult(buttons);
 
-  kit::Control* btnClose = m_pm.FindControl(L"btn_close");
-  kit::Control* btnOk = m_pm.FindControl(L"btn_ok");
-  kit::Control* btnCancel = m_pm.FindControl(L"btn_cancel");
-  kit::Control* root = m_pm.GetRoot();
-  kit::Control* titleMain = m_pm.FindControl(L"title_main");
-  auto* titleSub = dynamic_cast<CTextExUI*>(m_pm.FindControl(L"title_sub"));
-  auto* body = dynamic_cast<CTextExUI*>(m_pm.FindControl(L"body"));
-  kit::Control* iconContainer = m_pm.FindControl(L"icon_container");
-  kit::Control* icons[] = {m_pm.FindControl(L"icon_ok"), m_pm.FindControl(L"icon_info"),
-                           m_pm.FindControl(L"icon_warning"), m_pm.FindControl(L"icon_error")};
-  kit::Control* lMain = m_pm.FindControl(L"l_main");
-  kit::Control* lBody = m_pm.FindControl(L"l_body");
-  kit::Control* lTitle = m_pm.FindControl(L"l_title");
-  kit::Control* lBtn = m_pm.FindControl(L"l_btn");
+  kit::Control* btnClose = pm_.FindControl(L"btn_close");
+  kit::Control* btnOk = pm_.FindControl(L"btn_ok");
+  kit::Control* btnCancel = pm_.FindControl(L"btn_cancel");
+  kit::Control* root = pm_.GetRoot();
+  kit::Control* titleMain = pm_.FindControl(L"title_main");
+  auto* titleSub = dynamic_cast<CTextExUI*>(pm_.FindControl(L"title_sub"));
+  auto* body = dynamic_cast<CTextExUI*>(pm_.FindControl(L"body"));
+  kit::Control* iconContainer = pm_.FindControl(L"icon_container");
+  kit::Control* icons[] = {pm_.FindControl(L"icon_ok"), pm_.FindControl(L"icon_info"),
+                           pm_.FindControl(L"icon_warning"), pm_.FindControl(L"icon_error")};
+  kit::Control* lMain = pm_.FindControl(L"l_main");
+  kit::Control* lBody = pm_.FindControl(L"l_body");
+  kit::Control* lTitle = pm_.FindControl(L"l_title");
+  kit::Control* lBtn = pm_.FindControl(L"l_btn");
   bool complete = btnClose && btnOk && btnCancel && root && titleMain && titleSub && body && iconContainer &&
                   lMain && lBody && lTitle && lBtn;
   for (kit::Control* c : icons) complete = complete && c != nullptr;
@@ -62,7 +56,7 @@ int CMsgBoxWnd::ShowMessage(HWND owner, const std::wstring& title, const std::ws
   if (!title.empty()) titleMain->SetText(title);
 
   msgbox::MsgBoxMetrics metrics;
-  metrics.windowWidth = m_pm.Settings().size.cx;
+  metrics.windowWidth = pm_.Settings().size.cx;
   metrics.rootBorder = root->GetBorderSize();
   metrics.titleHeight = lTitle->GetFixedHeight();
   metrics.mainPadTop = lMain->GetPadding().top;
@@ -103,7 +97,7 @@ int CMsgBoxWnd::ShowMessage(HWND owner, const std::wstring& title, const std::ws
     iconContainer->SetVisible(true);
     kit::Control* shown = icons[static_cast<int>(layout.icon) - 1];
     shown->SetVisible(true);
-    m_pm.SetAccessibleName(shown, msgbox::IconMeaning(layout.icon, layout.cancelShown));
+    pm_.SetAccessibleName(shown, msgbox::IconMeaning(layout.icon, layout.cancelShown));
   }
   if (layout.bodyShown) body->SetFixedHeight(layout.bodyHeight);
   lBody->SetFixedHeight(layout.bodyRowHeight);
@@ -118,16 +112,14 @@ int CMsgBoxWnd::ShowMessage(HWND owner, const std::wstring& title, const std::ws
   btnCancel->OnNotify += kit::MakeDelegate(this, &CMsgBoxWnd::OnBtnCancel);
 
   // Keyboard: the focus starts on OK, so Enter is OK; Esc is the close button.
-  m_pm.SetDefaultButton(btnOk);
-  m_pm.SetCancelButton(btnClose);
-  m_pm.SetFocus(btnOk);
-  m_pm.SetAccessibleName(btnOk, kAccNameOk);
-  m_pm.SetAccessibleName(btnCancel, kAccNameCancel);
-  m_pm.SetAccessibleName(btnClose, kAccNameClose);
+  pm_.SetDefaultButton(btnOk);
+  pm_.SetCancelButton(btnClose);
+  pm_.SetFocus(btnOk);
+  pm_.SetAccessibleName(btnOk, kAccNameOk);
+  pm_.SetAccessibleName(btnCancel, kAccNameCancel);
+  pm_.SetAccessibleName(btnClose, kAccNameClose);
 
-  // Worked out in layout units; the window is that at its display's scale.
-  const kit::Size size = m_pm.GetScale().ToPixels(kit::Size{layout.windowWidth, layout.windowHeight});
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+  ResizeLayout(kit::Size{layout.windowWidth, layout.windowHeight});
   CenterWindow();
   ShowModal();
 
@@ -160,7 +152,7 @@ bool CMsgBoxWnd::OnBtnCancel(const kit::Notification& msg) {
   return true;
 }
 
-int ShowMsgBox(HWND owner, const std::wstring& text, int buttons) {
-  auto* box = new CMsgBoxWnd();  // deletes itself after its window (see CWndBase)
+int ShowMsgBox(HWND owner, const std::wstring& text, int buttons, const kit::Skin& skin) {
+  auto* box = new CMsgBoxWnd(skin);  // deletes itself after its window (see CWndBase)
   return box->ShowMessage(owner, kMsgBoxTitle, std::wstring(), text, buttons, kWarningIcon);
 }

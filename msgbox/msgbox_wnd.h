@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/notification.h"
+#include "kit/skin.h"
 #include "msgbox/wnd_base.h"
 
 // The box's window class: how a window finds the boxes it owns.
@@ -12,10 +13,10 @@ inline constexpr wchar_t kMsgBoxClassName[] = L"MsgBoxWndClass";
 
 class CMsgBoxWnd : public CWndBase {
  public:
-  CMsgBoxWnd() = default;
+  explicit CMsgBoxWnd(const kit::Skin& skin) : CWndBase(skin) {}
 
   LPCWSTR GetWindowTitle() const override { return L"消息窗口"; }
-  LPCWSTR GetSkinFile() const override { return L"msgbox\\MsgWnd.xml"; }
+  std::wstring GetSkinFile() const override { return L"msgbox\\MsgWnd.xml"; }
   UINT GetStyle() const override;
   UINT GetExStyle() const override { return 0; }
 
@@ -30,12 +31,14 @@ class CMsgBoxWnd : public CWndBase {
 
  protected:
   LPCWSTR GetWindowClassName() const override { return kMsgBoxClassName; }
-  LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+  // The layout's "TextEx" elements, through customcb.
+  std::unique_ptr<kit::Control> CreateControl(std::wstring_view class_name) override;
 
  private:
   int m_nResult = 1;
 };
 
 // The one way the installer asks or tells the user: title "澜启股票 安装",
-// no subtitle, the warning icon. 0 for OK, 1 for Cancel or close.
-int ShowMsgBox(HWND owner, const std::wstring& text, int buttons);
+// no subtitle, the warning icon, built from skin (which must outlive the
+// box). 0 for OK, 1 for Cancel or close.
+int ShowMsgBox(HWND owner, const std::wstring& text, int buttons, const kit::Skin& skin);

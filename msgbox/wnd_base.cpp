@@ -1,13 +1,6 @@
 #include "msgbox/wnd_base.h"
 
-namespace {
-
-constexpr int kSkinResourceId = 129;
-constexpr wchar_t kSkinResourceType[] = L"ZIPRES";
-
-}  // namespace
-
-CWndBase::CWndBase() = default;
+CWndBase::CWndBase(const kit::Skin& skin) : FramelessWindow(skin) {}
 CWndBase::~CWndBase() = default;
 
 UINT CWndBase::GetClassStyle() const { return CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS; }
@@ -32,88 +25,17 @@ void CWndBase::Release() {
   if (--m_holds == 0 && m_bWindowGone) delete this;
 }
 
-LRESULT CWndBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  BOOL handled = TRUE;
-  LRESULT result = 0;
-  switch (message) {
-    case WM_CREATE: result = OnCreate(message, wParam, lParam, handled); break;
-    case WM_SIZE: result = OnSize(message, wParam, lParam, handled); break;
-    case WM_GETMINMAXINFO: result = OnGetMinMaxInfo(message, wParam, lParam, handled); break;
-    case WM_NCCALCSIZE: result = OnNcCalcSize(message, wParam, lParam, handled); break;
-    case WM_NCHITTEST: result = OnNcHitTest(message, wParam, lParam, handled); break;
-    case WM_NCPAINT: result = OnNcPaint(message, wParam, lParam, handled); break;
-    case WM_NCACTIVATE: result = OnNcActivate(message, wParam, lParam, handled); break;
-    case WM_SYSCOMMAND: result = OnSysCommand(message, wParam, lParam, handled); break;
-    case WM_DESTROY:
-      // A box taken down by someone else's loop (its owner finishing, the
-      // shutdown) must not leave the owner disabled.
-      if (m_bModal) EnableOwner();
-      handled = FALSE;
-      break;
-    default: handled = FALSE; break;
-  }
-  if (handled) return result;
-  if (m_pm.MessageHandler(message, wParam, lParam, result)) return result;
-  return kit::CWindowWnd::HandleMessage(message, wParam, lParam);
+LRESULT CWndBase::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+  // A box taken down by someone else's loop (its owner finishing, the
+  // shutdown) must not leave the owner disabled.
+  if (m_bModal) EnableOwner();
+  return FramelessWindow::OnDestroy(message, wParam, lParam, handled);
 }
 
-void CWndBase::BuildContent(kit::IDialogBuilderCallback* callback) {
-  m_pm.Init(m_hWnd);
-  m_skin = kit::LoadSkinArchive(kit::GetResourceInstance(), kSkinResourceType, kSkinResourceId);
-  if (!m_skin) return;
-  m_pm.SetSkin(m_skin.get());
-  kit::DialogBuilder builder(*m_skin);
-  kit::BuildResult built = builder.Build(GetSkinFile(), callback);
-  if (!built.ok()) return;
-  m_pm.ApplySettings(built.settings);
-  m_pm.AttachDialog(std::move(built.root));
-  const kit::Size size = m_pm.GetScale().ToPixels(m_pm.Settings().size);
-  // The caption is gone from the style: let the frame be computed anew.
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
-
-LRESULT CWndBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& handled) {
-  const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
-  ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION));
-  BuildContent(nullptr);
-  InitWindow();
-  handled = TRUE;
-  return 0;
-}
-
-LRESULT CWndBase::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, BOOL&) {
+LRESULT CWndBase::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   if ((wParam & 0xFFF0) == SC_CLOSE && !IsSysCloseAllowed()) return 0;
-  return DefaultProc(message, wParam, lParam);
+  return FramelessWindow::OnSysCommand(message, wParam, lParam, handled);
 }
-
-LRESULT CWndBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&) { return m_pm.NonClientHitTest(lParam); }
-
-LRESULT CWndBase::OnNcActivate(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
-  if (::IsIconic(m_hWnd)) handled = FALSE;
-  return wParam == 0 ? 1 : 0;
-}
-
-LRESULT CWndBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  ::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &info);
-  auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
-  mmi->ptMaxPosition = POINT{0, 0};
-  mmi->ptMaxSize = POINT{info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top};
-  handled = FALSE;
-  return 0;
-}
-
-LRESULT CWndBase::OnSize(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
-  const kit::Size round = m_pm.GetScale().ToPixels(m_pm.Settings().roundcorner);
-  if (wParam != SIZE_MINIMIZED) kit::SetRoundCornerRegion(m_hWnd, round.cx, round.cy);
-  handled = FALSE;
-  return 0;
-}
-
-LRESULT CWndBase::OnNcCalcSize(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
-LRESULT CWndBase::OnNcPaint(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
 
 int CWndBase::ShowModal() {
   const Hold hold(this);

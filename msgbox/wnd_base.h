@@ -1,59 +1,40 @@
 // CWndBase: small skinned pop-up windows built from a layout file and shown
-// modally over an owner. Frameless (the whole window is client area), dragged
-// by the layout's caption, round corners from its roundcorner, and a modal
-// loop of its own that a close request ends before the window is destroyed.
+// modally over an owner. The frameless window, its caption, corners and
+// building come from kit::FramelessWindow; this adds the fixed styles, a
+// modal loop of its own that a close request ends before the window is
+// destroyed, and the object's lifetime: it deletes itself after its window.
 #pragma once
 
 #include <windows.h>
 
-#include <memory>
-#include <string>
+#include "kit/skin.h"
+#include "kit/win/frameless_window.h"
 
-#include "kit/builder.h"
-#include "kit/win/paint_manager.h"
-#include "kit/win/skin_archive.h"
-#include "kit/win/window_wnd.h"
-
-class CWndBase : public kit::CWindowWnd {
+class CWndBase : public kit::FramelessWindow {
  public:
-  CWndBase();
+  // The skin must outlive the window.
+  explicit CWndBase(const kit::Skin& skin);
   ~CWndBase() override;
 
   // Creates the window (visible, at the layout's size); false when none
   // could be made.
   virtual bool Create(HWND owner, int x, int y);
   virtual LPCWSTR GetWindowTitle() const = 0;
-  // Path of the layout file inside the skin.
-  virtual LPCWSTR GetSkinFile() const = 0;
   virtual UINT GetStyle() const;
   virtual UINT GetExStyle() const;
   virtual int ShowModal();
   // Ends the modal loop (when it runs) and posts WM_CLOSE with result.
   void Close(UINT result) override;
 
-  kit::PaintManager& GetPaintManager() { return m_pm; }
-
  protected:
   LPCWSTR GetSuperClassName() const override { return nullptr; }
   UINT GetClassStyle() const override;
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Deletes the object, or marks it for deletion while a Hold is taken.
   void OnFinalMessage(HWND hWnd) override;
 
-  virtual LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  virtual LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  virtual LRESULT OnNcHitTest(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  virtual LRESULT OnNcActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  virtual LRESULT OnGetMinMaxInfo(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  virtual LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  virtual LRESULT OnNcCalcSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  virtual LRESULT OnNcPaint(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  virtual void InitWindow() {}
+  LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
+  LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
   virtual bool IsSysCloseAllowed() const { return true; }
-
-  // OnCreate's building: the control tree from GetSkinFile() with
-  // callback, attached to the paint manager; the window takes the layout's size.
-  void BuildContent(kit::IDialogBuilderCallback* callback);
 
   // Keeps the object alive while code that reads it is on the stack: a
   // final message that arrives meanwhile defers the deletion to the end of
@@ -70,7 +51,6 @@ class CWndBase : public kit::CWindowWnd {
     CWndBase* wnd_;
   };
 
-  kit::PaintManager m_pm;
   bool m_bModal = false;
   bool m_bCloseRequested = false;
 
@@ -79,7 +59,6 @@ class CWndBase : public kit::CWindowWnd {
   // Enables the owner the modal loop disabled.
   void EnableOwner();
 
-  std::unique_ptr<kit::SkinArchive> m_skin;
   int m_holds = 0;
   bool m_bWindowGone = true;  // no window yet, or its final message came
 };

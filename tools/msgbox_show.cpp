@@ -15,6 +15,7 @@
 #include <cwchar>
 #include <string>
 
+#include "kit/win/skin_archive.h"
 #include "kit/win/window_png.h"
 #include "msgbox/msgbox_wnd.h"
 
@@ -34,7 +35,7 @@ struct Options {
 class ToolMsgBox : public CMsgBoxWnd {
  public:
   static ToolMsgBox* current;
-  ToolMsgBox() { current = this; }
+  explicit ToolMsgBox(const kit::Skin& skin) : CMsgBoxWnd(skin) { current = this; }
   ~ToolMsgBox() override { current = nullptr; }
 };
 ToolMsgBox* ToolMsgBox::current = nullptr;
@@ -121,7 +122,8 @@ int wmain(int argc, wchar_t** argv) {
   ::CoInitialize(nullptr);
   if (g_options.owner) g_owner = CreateOwner();
   ::SetTimer(nullptr, 0, 50, &OnTick);
-  auto* box = new ToolMsgBox();  // deletes itself after its window
+  const kit::Skin skin = kit::LoadSkin(::GetModuleHandleW(nullptr));
+  auto* box = new ToolMsgBox(skin);  // deletes itself after its window
   const int result =
       box->ShowMessage(g_owner, g_options.title, g_options.subtitle, g_options.text, g_options.buttons, g_options.icon);
   std::printf("result=%d\n", result);

@@ -50,17 +50,17 @@ std::optional<std::string> SkinArchive::Read(const std::wstring& path) {
   return bytes;
 }
 
-std::unique_ptr<SkinArchive> LoadSkinArchive(HMODULE module, const wchar_t* type, int id) {
+Skin LoadSkin(HMODULE module) {
   // Resources need no freeing: they stay mapped with their module.
-  const HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
-  if (info == nullptr) return nullptr;
+  const HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(kSkinResourceId), kSkinResourceType);
+  if (info == nullptr) return Skin();
   const HGLOBAL loaded = ::LoadResource(module, info);
   const DWORD size = ::SizeofResource(module, info);
   const void* data = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-  if (data == nullptr || size == 0) return nullptr;
+  if (data == nullptr || size == 0) return Skin();
   auto archive = std::make_unique<SkinArchive>(data, size);
-  if (!archive->IsOpen()) return nullptr;
-  return archive;
+  if (!archive->IsOpen()) return Skin();
+  return Skin(std::move(archive));
 }
 
 }  // namespace kit

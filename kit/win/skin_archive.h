@@ -1,6 +1,6 @@
-// The skin archive: a ZIP block in memory (the "ZIPRES" resource of the
-// executable, or a test's file). Its directory is read once; an entry is
-// inflated when a window asks for it.
+// The skin archive: a ZIP block in memory (a resource of the executable, or a
+// test's file). Its directory is read once; an entry is inflated when a window
+// asks for it. Reading keeps no state, so windows on several threads share it.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/skin.h"
 #include "kit/skin_source.h"
 #include "zip/zip_records.h"
 #include "zip/zip_source.h"
@@ -36,8 +37,12 @@ class SkinArchive final : public SkinSource {
   bool open_ = false;
 };
 
-// The archive in resource (type, id) of module; null when the resource is
-// missing or holds no archive.
-std::unique_ptr<SkinArchive> LoadSkinArchive(HMODULE module, const wchar_t* type, int id);
+// The resource that holds the skin archive.
+inline constexpr wchar_t kSkinResourceType[] = L"ZIPRES";
+inline constexpr int kSkinResourceId = 129;
+
+// The skin of module's archive resource; a skin without files when the
+// resource is missing or holds no archive.
+Skin LoadSkin(HMODULE module);
 
 }  // namespace kit

@@ -7,7 +7,7 @@
 
 namespace kit {
 
-// The module whose resources hold the skin archive ("ZIPRES" 129); the
+// The module whose resources hold the skin archive (see skin_archive.h); the
 // executable unless registered otherwise.
 void SetResourceInstance(HINSTANCE instance);
 HINSTANCE GetResourceInstance();

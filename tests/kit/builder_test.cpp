@@ -1,5 +1,5 @@
 // The layout builder: window settings, fonts, defaults, shared styles,
-// includes, the callback and its errors; the string table.
+// includes, the callback and its errors; the string table and the skin.
 #include "kit/builder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "kit/label.h"
 #include "kit/option.h"
 #include "kit/rich_edit.h"
+#include "kit/skin.h"
 #include "kit/string_table.h"
 #include "kit/utf8.h"
 #include "tests/kit/fake_canvas.h"
@@ -237,6 +238,40 @@ TEST(StringTable, TextsByIdTrimmedAtTheEnds) {
   EXPECT_EQ(Utf8FromWide(error), "bad.xml: 2: expected <String id=...>");
   EXPECT_EQ(table.size(), 2u);  // kept what it had
   EXPECT_FALSE(table.Load(skin, L"none.xml", &error));
+}
+
+// What a window finds in the skin it is handed: the table is read when the
+// skin is made, and a skin whose table is missing or broken still has its
+// layouts.
+TEST(Skin, TextsAndFilesOfTheOneSkinObject) {
+  struct Case {
+    const char* name;
+    const char* table;  // null: no string_bundle.xml
+    const wchar_t* expected;  // the text of "a", null: none
+  };
+  const Case cases[] = {
+      {"with a table", "<StringTable><String id=\"a\" value=\"x\"/></StringTable>", L"x"},
+      {"without a table", nullptr, nullptr},
+      {"with a broken table", "<StringTable><Text id=\"a\"/></StringTable>", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto files = std::make_unique<MapSkinSource>();
+    files->Add(L"main.xml", "<Window/>");
+    if (c.table != nullptr) files->Add(L"string_bundle.xml", c.table);
+    const Skin skin(std::move(files));
+    const std::wstring* text = skin.Strings().Find(L"a");
+    if (c.expected == nullptr) {
+      EXPECT_EQ(text, nullptr);
+    } else {
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(*text, c.expected);
+    }
+    EXPECT_EQ(skin.Files().Read(L"main.xml"), "<Window/>");
+  }
+  const Skin empty;
+  EXPECT_EQ(empty.Files().Read(L"main.xml"), std::nullopt);
+  EXPECT_EQ(empty.Strings().size(), 0u);
 }
 
 }  // namespace

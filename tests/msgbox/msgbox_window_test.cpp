@@ -11,12 +11,20 @@
 #include <thread>
 #include <tuple>
 
+#include "kit/win/skin_archive.h"
 #include "msgbox/msgbox_wnd.h"
 #include "msgbox/text_ex.h"
 #include "sys/handles.h"
 #include "tests/support/accessible_reader.h"
 
 namespace {
+
+// The test program's skin (the installer's with the test layouts), read once
+// as the installer reads its own.
+const kit::Skin& TestSkin() {
+  static const kit::Skin skin = kit::LoadSkin(::GetModuleHandleW(nullptr));
+  return skin;
+}
 
 // Runs action once, from inside whatever message loop runs next on this
 // thread, after the box has had time to paint.
@@ -117,21 +125,22 @@ struct Seen {
 
 class ProbeBox : public CMsgBoxWnd {
  public:
+  ProbeBox() : CMsgBoxWnd(TestSkin()) {}
   // Records what shows, then clicks the named button.
   void ClickWhenUp(const wchar_t* button, Seen& seen, HWND owner = nullptr) {
     timer_ = std::make_unique<OnceInLoop>([this, button, &seen, owner] {
       seen.up = ::IsWindowVisible(m_hWnd) != FALSE;
       ::GetWindowRect(m_hWnd, &seen.window);
-      kit::Control* body = m_pm.FindControl(L"body");
+      kit::Control* body = pm_.FindControl(L"body");
       seen.bodyWidth = body->GetFixedWidth();
       seen.bodyShown = body->IsVisible();
-      seen.cancelShown = m_pm.FindControl(L"btn_cancel")->IsVisible();
-      seen.okPadLeft = m_pm.FindControl(L"btn_ok")->GetPadding().left;
+      seen.cancelShown = pm_.FindControl(L"btn_cancel")->IsVisible();
+      seen.okPadLeft = pm_.FindControl(L"btn_ok")->GetPadding().left;
       const wchar_t* icons[] = {L"icon_ok", L"icon_info", L"icon_warning", L"icon_error"};
-      for (int i = 0; i < 4; ++i) seen.iconShown[i] = m_pm.FindControl(icons[i])->IsShown();
-      seen.mainHeight = m_pm.FindControl(L"l_main")->GetFixedHeight();
+      for (int i = 0; i < 4; ++i) seen.iconShown[i] = pm_.FindControl(icons[i])->IsShown();
+      seen.mainHeight = pm_.FindControl(L"l_main")->GetFixedHeight();
       if (owner != nullptr) seen.ownerEnabled = ::IsWindowEnabled(owner) != FALSE;
-      PostClick(m_hWnd, CentreOf(m_pm.FindControl(button)));
+      PostClick(m_hWnd, CentreOf(pm_.FindControl(button)));
     });
   }
   void QuitWhenUp(int code) {
@@ -210,7 +219,8 @@ TEST(MsgBox, SizesItselfToTheText) {
 
 class NoOkBox : public CMsgBoxWnd {
  public:
-  LPCWSTR GetSkinFile() const override { return L"test\\MsgWndNoOk.xml"; }
+  NoOkBox() : CMsgBoxWnd(TestSkin()) {}
+  std::wstring GetSkinFile() const override { return L"test\\MsgWndNoOk.xml"; }
 };
 
 TEST(MsgBox, LayoutMissingANamedControlGivesThePresetAtOnce) {
@@ -274,9 +284,9 @@ TEST(MsgBox, OwnerOnAnotherThreadIsDisabledWhileTheBoxIsUp) {
 // CWndBase with a small layout of its own.
 class FrameWnd : public CWndBase {
  public:
-  explicit FrameWnd(const wchar_t* skin) : skin_(skin) {}
+  explicit FrameWnd(const wchar_t* layout) : CWndBase(TestSkin()), layout_(layout) {}
   LPCWSTR GetWindowTitle() const override { return L"frame"; }
-  LPCWSTR GetSkinFile() const override { return skin_; }
+  std::wstring GetSkinFile() const override { return layout_; }
   bool CloseRequested() const { return m_bCloseRequested; }
 
   // Destroys the window while the object is held, then asks to close it.
@@ -293,7 +303,7 @@ class FrameWnd : public CWndBase {
   LPCWSTR GetWindowClassName() const override { return L"FrameWndClass"; }
 
  private:
-  const wchar_t* skin_;
+  const wchar_t* layout_;
 };
 
 // A screen reader's view of the box through AccessibleObjectFromWindow, and
@@ -317,7 +327,7 @@ TEST(MsgBox, ScreenReaderSeesTheControlsAndTheKeysMoveTheFocus) {
       ::PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
     });
   });
-  EXPECT_EQ(ShowMsgBox(nullptr, L"安装目录空间不足。", 1), 1);
+  EXPECT_EQ(ShowMsgBox(nullptr, L"安装目录空间不足。", 1, TestSkin()), 1);
 
   ASSERT_TRUE(SUCCEEDED(first.hr));
   struct Expected {
@@ -400,7 +410,7 @@ TEST(MsgBox, ScreenReaderDefaultActionPressesTheButton) {
       return;
     }
   });
-  EXPECT_EQ(ShowMsgBox(nullptr, L"安装目录空间不足。", 1), 0);  // OK, not the preset 1
+  EXPECT_EQ(ShowMsgBox(nullptr, L"安装目录空间不足。", 1, TestSkin()), 0);  // OK, not the preset 1
   EXPECT_EQ(seen.textAction, DISP_E_MEMBERNOTFOUND);
   EXPECT_EQ(seen.actionName, L"按下");
   EXPECT_EQ(seen.pressed, S_OK);
@@ -496,7 +506,8 @@ namespace {
 // A window of the box's class with a formatted text of two links.
 class LinksWnd : public CMsgBoxWnd {
  public:
-  LPCWSTR GetSkinFile() const override { return L"test\\Links.xml"; }
+  LinksWnd() : CMsgBoxWnd(TestSkin()) {}
+  std::wstring GetSkinFile() const override { return L"test\\Links.xml"; }
 };
 
 TEST(TextEx, LinksOfFormattedText) {

@@ -12,6 +12,7 @@
 
 #include "kit/control.h"
 #include "kit/win/gdi_handles.h"
+#include "kit/win/skin_archive.h"
 #include "kit/win/window_png.h"
 
 namespace kit {
@@ -34,7 +35,7 @@ class TestWindow : public WindowImplBase {
 
   std::vector<std::wstring> seen;  // "type name" of each notification the map passed on
 
-  TestWindow() {
+  explicit TestWindow(const Skin& skin) : WindowImplBase(skin) {
     for (const wchar_t* type : {L"click", L"textchanged", L"killfocus"}) {
       AddNotifyHandler(type, L"", [this](const Notification& n) {
         seen.push_back(n.type + L" " + (n.sender != nullptr ? n.sender->GetName() : L"?"));
@@ -45,7 +46,7 @@ class TestWindow : public WindowImplBase {
  protected:
   LPCWSTR GetWindowClassName() const override { return L"KitTestWindow"; }
   std::wstring GetSkinFolder() override { return L"skin\\install"; }
-  std::wstring GetSkinFile() override { return L"test/Window.xml"; }
+  std::wstring GetSkinFile() const override { return L"test/Window.xml"; }
 };
 
 void Pump(int ms) {
@@ -83,7 +84,8 @@ class WindowImplBaseTest : public testing::Test {
   }
   Control* Find(const wchar_t* name) { return window_.GetPaintManager().FindControl(name); }
 
-  TestWindow window_;
+  const Skin skin_ = LoadSkin(::GetModuleHandleW(nullptr));
+  TestWindow window_{skin_};
   HWND hwnd_ = nullptr;
 };
 
@@ -325,7 +327,7 @@ TEST_F(WindowImplBaseTest, ToolTipOfTheHoveredControl) {
 // does: its paint manager and tool tip go while the window is destroyed.
 class SelfDeletingWindow : public TestWindow {
  public:
-  explicit SelfDeletingWindow(bool* gone) : gone_(gone) {}
+  SelfDeletingWindow(const Skin& skin, bool* gone) : TestWindow(skin), gone_(gone) {}
 
  protected:
   void OnFinalMessage(HWND hwnd) override {
@@ -340,7 +342,8 @@ class SelfDeletingWindow : public TestWindow {
 
 TEST(ToolTipTeardown, ClosingAfterAHoverReturnsIntoLiveCode) {
   bool gone = false;
-  auto* window = new SelfDeletingWindow(&gone);
+  const Skin skin = LoadSkin(::GetModuleHandleW(nullptr));
+  auto* window = new SelfDeletingWindow(skin, &gone);
   const HWND hwnd = window->Create(nullptr, L"kit test", WS_POPUP | WS_VISIBLE, 0, 200, 150, 0, 0);
   ASSERT_NE(hwnd, nullptr);
   Pump(200);
