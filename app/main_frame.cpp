@@ -103,7 +103,7 @@ void CMainFrame::PrepareEnvironment() {
   const bool tempOk = length != 0 && length <= MAX_PATH;
   if (!tempOk) {
     Ask(app::kTextTempDirFailed, 0);
-    ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+    ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
   }
   m_paths.strTempDir = temp;
   m_paths.strUpdateDir = GetUpdateDir();
@@ -208,7 +208,7 @@ LRESULT CMainFrame::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, BOO
   return WindowImplBase::OnSysCommand(message, wParam, lParam, handled);
 }
 
-int CMainFrame::Ask(const std::wstring& text, int buttons) { return ShowMsgBox(m_hWnd, text, buttons, GetSkin()); }
+int CMainFrame::Ask(const std::wstring& text, int buttons) { return ShowMsgBox(hwnd_, text, buttons, GetSkin()); }
 
 int CMainFrame::RequestClose() {
   const app::CloseAction action = app::DecideCloseRequest(InstallState(), m_bFinishing);
@@ -263,8 +263,8 @@ void CMainFrame::CloseWorkerBoxes() {
 
 LRESULT CMainFrame::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   if (m_nid.hWnd != nullptr) ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
-  if (m_bProgressTimer) ::KillTimer(m_hWnd, TIMER_PROGRESS);
-  ::KillTimer(m_hWnd, TIMER_CAROUSEL);
+  if (m_bProgressTimer) ::KillTimer(hwnd_, TIMER_PROGRESS);
+  ::KillTimer(hwnd_, TIMER_CAROUSEL);
   const std::wstring installDir = m_paths.strInstallDir;
   app::ShutdownSteps steps;
   steps.shared = &m_shared;

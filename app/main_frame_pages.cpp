@@ -39,7 +39,7 @@ void CMainFrame::OnClick(const kit::Notification& msg) {
   if (NamedAs(sender, L"closebtn")) {
     RequestClose();
   } else if (NamedAs(sender, L"minbtn")) {
-    ::SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ::SendMessageW(hwnd_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   } else if (sender == m_pBrowseBtn) {
     BrowseForFolder();
   } else if (sender == m_pInstallBtn) {
@@ -93,29 +93,29 @@ void CMainFrame::OpenLicensePage() {
 void CMainFrame::HideToTray() {
   m_nid = NOTIFYICONDATAW{};
   m_nid.cbSize = sizeof(NOTIFYICONDATAW);
-  m_nid.hWnd = m_hWnd;
+  m_nid.hWnd = hwnd_;
   m_nid.uID = 0;
   m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   m_nid.uCallbackMessage = WM_TRAY_NOTIFY;
   m_nid.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(app::kIconResourceId));
   lstrcpynW(m_nid.szTip, app::kTrayTip, ARRAYSIZE(m_nid.szTip));
   ::Shell_NotifyIconW(NIM_ADD, &m_nid);
-  ::ShowWindow(m_hWnd, SW_HIDE);
+  ::ShowWindow(hwnd_, SW_HIDE);
 }
 
 void CMainFrame::OnTrayNotify(LPARAM mouseMessage) {
   if (mouseMessage == WM_LBUTTONDOWN) {
     ::Shell_NotifyIconW(NIM_DELETE, &m_nid);
     ShowWindow(true, true);
-    ::SetForegroundWindow(m_hWnd);
+    ::SetForegroundWindow(hwnd_);
   } else if (mouseMessage == WM_RBUTTONDOWN) {
     POINT at{};
     ::GetCursorPos(&at);
-    ::SetForegroundWindow(m_hWnd);
+    ::SetForegroundWindow(hwnd_);
     HMENU menu = ::CreatePopupMenu();
     if (menu == nullptr) return;
     ::AppendMenuW(menu, MF_STRING, IDM_TRAY_EXIT, app::kTrayExitText);
-    const UINT command = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, m_hWnd, nullptr));
+    const UINT command = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, hwnd_, nullptr));
     ::DestroyMenu(menu);
     if (command == IDM_TRAY_EXIT) RequestClose();
   }
@@ -176,8 +176,8 @@ void CMainFrame::StartInstall() {
 
   ShowProgress(0);
   SelectPage(kPageProgress);
-  ::SetTimer(m_hWnd, TIMER_PROGRESS, app::kTimerProgressMs, nullptr);
+  ::SetTimer(hwnd_, TIMER_PROGRESS, app::kTimerProgressMs, nullptr);
   m_bProgressTimer = true;
-  if (m_pCarousel && m_vecCarousel.Count() > 0) ::SetTimer(m_hWnd, TIMER_CAROUSEL, app::kTimerCarouselMs, nullptr);
+  if (m_pCarousel && m_vecCarousel.Count() > 0) ::SetTimer(hwnd_, TIMER_CAROUSEL, app::kTimerCarouselMs, nullptr);
   if (!download_whole_packge_thread_.Held()) StartPackageThread();
 }

@@ -58,7 +58,7 @@ void CMainFrame::OnPathEditConfirmed() {
 void CMainFrame::BrowseForFolder() {
   wchar_t displayName[MAX_PATH] = {};
   BROWSEINFOW info{};
-  info.hwndOwner = m_hWnd;
+  info.hwndOwner = hwnd_;
   info.pszDisplayName = displayName;
   info.lpszTitle = app::kTextBrowseTitle;
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;

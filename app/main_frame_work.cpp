@@ -32,7 +32,7 @@ constexpr DWORD kPackageThreadTailMs = 2000;
 int CMainFrame::AskFromWorker(const std::wstring& text, int buttons) {
   // No new question once the shutdown has begun: the answer would be Cancel.
   if (sys::LoadShared(bWork) == 0) return 1;
-  return ShowMsgBox(m_hWnd, text, buttons, GetSkin());
+  return ShowMsgBox(hwnd_, text, buttons, GetSkin());
 }
 
 void CMainFrame::StartPrepareThread() {
@@ -47,7 +47,7 @@ void CMainFrame::StartPrepareThread() {
   job.shared = &m_shared;
   job.host.ask = [this](const std::wstring& text, int buttons) { return AskFromWorker(text, buttons); };
   job.host.close = [this] { Close(0); };
-  const HWND window = m_hWnd;
+  const HWND window = hwnd_;
   job.done = [window] { ::PostMessageW(window, WM_PREPARE_DONE, 0, 0); };
   m_hThreadPrepare.Start([this, job] {
     m_prepareThreadId = ::GetCurrentThreadId();
@@ -76,7 +76,7 @@ void CMainFrame::StartPackageThread() {
     const auto result = static_cast<unsigned>(app::RunPackageJob(job));
     // The progress timer looks now rather than at its next tick, up to half a
     // second later: the finishing steps start as soon as the thread is done.
-    ::PostMessageW(m_hWnd, WM_TIMER, TIMER_PROGRESS, 0);
+    ::PostMessageW(hwnd_, WM_TIMER, TIMER_PROGRESS, 0);
     return result;
   });
 }
@@ -123,7 +123,7 @@ void CMainFrame::OnProgressTimer() {
   }
 
   CPublicFunction::WriteLog(app::kLogPackageThreadGone);
-  ::KillTimer(m_hWnd, TIMER_PROGRESS);
+  ::KillTimer(hwnd_, TIMER_PROGRESS);
   m_bProgressTimer = false;
   const auto result = static_cast<std::int32_t>(download_whole_packge_thread_.exitCode());
   switch (app::DecidePackageOutcome(sys::LoadShared(m_bPackageOK) == 1, result, InstallState(), sys::LoadShared(bWork) != 0)) {

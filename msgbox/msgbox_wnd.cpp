@@ -49,7 +49,7 @@ int CMsgBoxWnd::ShowMessage(HWND owner, const std::wstring& title, const std::ws
   for (kit::Control* c : icons) complete = complete && c != nullptr;
   if (!complete) {
     // Nothing to run: take the unusable window down rather than leave it on screen.
-    if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+    if (::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
     return m_nResult;
   }
 

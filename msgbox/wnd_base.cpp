@@ -12,8 +12,8 @@ UINT CWndBase::GetExStyle() const { return WS_EX_APPWINDOW | WS_EX_STATICEDGE; }
 bool CWndBase::Create(HWND owner, int x, int y) {
   m_bWindowGone = false;
   const HWND hWnd = kit::CWindowWnd::Create(owner, GetWindowTitle(), GetStyle(), GetExStyle(), x, y, 0, 0, nullptr);
-  if (hWnd == nullptr && m_hWnd == nullptr) m_bWindowGone = true;
-  return m_hWnd != nullptr;
+  if (hWnd == nullptr && hwnd_ == nullptr) m_bWindowGone = true;
+  return hwnd_ != nullptr;
 }
 
 void CWndBase::OnFinalMessage(HWND) {
@@ -40,17 +40,17 @@ LRESULT CWndBase::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, BOOL&
 int CWndBase::ShowModal() {
   const Hold hold(this);
   m_bModal = true;
-  const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-  ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+  const HWND owner = ::GetWindow(hwnd_, GW_OWNER);
+  ::ShowWindow(hwnd_, SW_SHOWNORMAL);
   if (owner != nullptr) ::EnableWindow(owner, FALSE);
 
   int result = 0;
   bool quit = false;
   WPARAM quitCode = 0;
   MSG msg{};
-  // m_hWnd is cleared when the window is destroyed; the Hold keeps the
+  // hwnd_ is cleared when the window is destroyed; the Hold keeps the
   // object readable even then.
-  while (::IsWindow(m_hWnd)) {
+  while (::IsWindow(hwnd_)) {
     const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
       quit = true;
@@ -58,7 +58,7 @@ int CWndBase::ShowModal() {
       break;
     }
     if (got == -1) break;
-    if (msg.message == WM_CLOSE && msg.hwnd == m_hWnd) {
+    if (msg.message == WM_CLOSE && msg.hwnd == hwnd_) {
       result = static_cast<int>(msg.wParam);
       EnableOwner();
     }
@@ -72,15 +72,15 @@ int CWndBase::ShowModal() {
   EnableOwner();
   // Answered: the box goes now. On a worker thread nobody reads its messages
   // while the next fetch runs, so a posted close would leave it on screen.
-  if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+  if (::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
   m_bModal = false;
   if (quit) ::PostQuitMessage(static_cast<int>(quitCode));
   return result;
 }
 
 void CWndBase::EnableOwner() {
-  if (!::IsWindow(m_hWnd)) return;
-  const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  if (!::IsWindow(hwnd_)) return;
+  const HWND owner = ::GetWindow(hwnd_, GW_OWNER);
   if (owner == nullptr) return;
   ::EnableWindow(owner, TRUE);
   // Only takes on the owner's own thread; a worker's box leaves it to the system.
@@ -88,7 +88,7 @@ void CWndBase::EnableOwner() {
 }
 
 void CWndBase::Close(UINT result) {
-  if (!::IsWindow(m_hWnd)) return;
+  if (!::IsWindow(hwnd_)) return;
   if (m_bModal) m_bCloseRequested = true;
-  ::PostMessageW(m_hWnd, WM_CLOSE, static_cast<WPARAM>(result), 0);
+  ::PostMessageW(hwnd_, WM_CLOSE, static_cast<WPARAM>(result), 0);
 }

@@ -18,7 +18,7 @@ std::unique_ptr<Control> FramelessWindow::CreateControl(std::wstring_view) { ret
 
 void FramelessWindow::ResizeLayout(Size size) {
   const Size pixels = pm_.GetScale().ToPixels(size);
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, pixels.cx, pixels.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(hwnd_, nullptr, 0, 0, pixels.cx, pixels.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FramelessWindow::ResizeLayoutOnScreen(Size size) {
@@ -27,9 +27,9 @@ void FramelessWindow::ResizeLayoutOnScreen(Size size) {
 }
 
 void FramelessWindow::BuildWindow() {
-  const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
-  ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION));
-  pm_.Init(m_hWnd);
+  const LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  ::SetWindowLongPtrW(hwnd_, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION));
+  pm_.Init(hwnd_);
   pm_.SetSkin(&skin_.Files());
   DialogBuilder builder(skin_.Files());
   BuildResult built = builder.Build(GetSkinFile(), this);
@@ -41,9 +41,9 @@ void FramelessWindow::BuildWindow() {
   const Size size = pm_.GetScale().ToPixels(pm_.Settings().size);
   UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
   if (size.cx <= 0 || size.cy <= 0) flags |= SWP_NOSIZE;
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, flags);
-  shadow_.Create(m_hWnd, ShadowInPixels());
-  if (shadow_.IsCreated()) ::PostMessageW(m_hWnd, ShadowFollowMessage(), 0, 0);
+  ::SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, flags);
+  shadow_.Create(hwnd_, ShadowInPixels());
+  if (shadow_.IsCreated()) ::PostMessageW(hwnd_, ShadowFollowMessage(), 0, 0);
 }
 
 LRESULT FramelessWindow::OnCreate(UINT, WPARAM, LPARAM, BOOL& handled) {
@@ -72,14 +72,14 @@ LRESULT FramelessWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       // drawn anew at its new width.
       pm_.MessageHandler(message, wParam, lParam, result);
       shadow_.Destroy();
-      shadow_.Create(m_hWnd, ShadowInPixels());
+      shadow_.Create(hwnd_, ShadowInPixels());
       break;
     case WM_WINDOWPOSCHANGED:
     case WM_SHOWWINDOW:
       handled = FALSE;
       // The move, restacking or showing of the window may still be under
       // way: the shadow follows once it is done.
-      if (shadow_.IsCreated()) ::PostMessageW(m_hWnd, ShadowFollowMessage(), 0, 0);
+      if (shadow_.IsCreated()) ::PostMessageW(hwnd_, ShadowFollowMessage(), 0, 0);
       break;
     default:
       handled = FALSE;
@@ -120,7 +120,7 @@ LRESULT FramelessWindow::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam
 LRESULT FramelessWindow::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&) { return pm_.NonClientHitTest(lParam); }
 
 LRESULT FramelessWindow::OnNcActivate(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
-  if (::IsIconic(m_hWnd)) handled = FALSE;
+  if (::IsIconic(hwnd_)) handled = FALSE;
   return wParam == 0 ? TRUE : FALSE;
 }
 
@@ -131,7 +131,7 @@ LRESULT FramelessWindow::OnNcPaint(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
 LRESULT FramelessWindow::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
   MONITORINFO info{};
   info.cbSize = sizeof(info);
-  ::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &info);
+  ::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &info);
   auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
   mmi->ptMaxPosition = POINT{info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
   mmi->ptMaxSize = POINT{info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top};
@@ -148,7 +148,7 @@ LRESULT FramelessWindow::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& hand
 
 LRESULT FramelessWindow::OnSize(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
   const Size round = pm_.GetScale().ToPixels(pm_.Settings().roundcorner);
-  if (wParam != SIZE_MINIMIZED) SetRoundCornerRegion(m_hWnd, round.cx, round.cy);
+  if (wParam != SIZE_MINIMIZED) SetRoundCornerRegion(hwnd_, round.cx, round.cy);
   handled = FALSE;
   return 0;
 }

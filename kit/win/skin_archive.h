@@ -13,6 +13,7 @@
 
 #include "kit/skin.h"
 #include "kit/skin_source.h"
+#include "kit/win/skin_resource.h"
 #include "zip/zip_records.h"
 #include "zip/zip_source.h"
 
@@ -37,9 +38,11 @@ class SkinArchive final : public SkinSource {
   bool open_ = false;
 };
 
-// The resource that holds the skin archive.
-inline constexpr wchar_t kSkinResourceType[] = L"ZIPRES";
-inline constexpr int kSkinResourceId = 129;
+// The resource that holds the skin archive (kit/win/skin_resource.h).
+#define LANQI_WIDE_NAME_(name) L## #name
+#define LANQI_WIDE_NAME(name) LANQI_WIDE_NAME_(name)
+inline constexpr wchar_t kSkinResourceType[] = LANQI_WIDE_NAME(LANQI_SKIN_RESOURCE_TYPE);
+inline constexpr int kSkinResourceId = LANQI_SKIN_RESOURCE_ID;
 
 // The skin of module's archive resource; a skin without files when the
 // resource is missing or holds no archive.

@@ -61,29 +61,29 @@ bool CWindowWnd::RegisterWindowClass() {
 
 HWND CWindowWnd::Create(HWND parent, LPCWSTR name, DWORD style, DWORD exStyle, int x, int y, int cx, int cy,
                         HMENU menu) {
-  if (m_hWnd != nullptr || !RegisterWindowClass()) return nullptr;
-  // WM_NCCREATE sets m_hWnd; a failed creation leaves it null.
+  if (hwnd_ != nullptr || !RegisterWindowClass()) return nullptr;
+  // WM_NCCREATE sets hwnd_; a failed creation leaves it null.
   const HWND hWnd = ::CreateWindowExW(exStyle, GetWindowClassName(), name, style, x, y, cx, cy, parent, menu,
                                       GetResourceInstance(), this);
-  return hWnd != nullptr ? m_hWnd : nullptr;
+  return hWnd != nullptr ? hwnd_ : nullptr;
 }
 
 void CWindowWnd::ShowWindow(bool show, bool takeFocus) {
-  if (!::IsWindow(m_hWnd)) return;
-  ::ShowWindow(m_hWnd, show ? (takeFocus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE) : SW_HIDE);
+  if (!::IsWindow(hwnd_)) return;
+  ::ShowWindow(hwnd_, show ? (takeFocus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE) : SW_HIDE);
 }
 
 void CWindowWnd::Close(UINT result) {
-  if (!::IsWindow(m_hWnd)) return;
-  ::PostMessageW(m_hWnd, WM_CLOSE, static_cast<WPARAM>(result), 0);
+  if (!::IsWindow(hwnd_)) return;
+  ::PostMessageW(hwnd_, WM_CLOSE, static_cast<WPARAM>(result), 0);
 }
 
 void CWindowWnd::CenterWindow() {
-  if (!::IsWindow(m_hWnd)) return;
+  if (!::IsWindow(hwnd_)) return;
   RECT window{};
-  ::GetWindowRect(m_hWnd, &window);
-  const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-  const HMONITOR monitor = ::MonitorFromWindow(owner != nullptr ? owner : m_hWnd, MONITOR_DEFAULTTONEAREST);
+  ::GetWindowRect(hwnd_, &window);
+  const HWND owner = ::GetWindow(hwnd_, GW_OWNER);
+  const HMONITOR monitor = ::MonitorFromWindow(owner != nullptr ? owner : hwnd_, MONITOR_DEFAULTTONEAREST);
   MONITORINFO info{};
   info.cbSize = sizeof(info);
   ::GetMonitorInfoW(monitor, &info);
@@ -96,33 +96,33 @@ void CWindowWnd::CenterWindow() {
   const int x = (centre.left + centre.right) / 2 - width / 2;
   const int y = (centre.top + centre.bottom) / 2 - height / 2;
   const Rect placed = MoveInside(Rect{x, y, x + width, y + height}, Rect{work.left, work.top, work.right, work.bottom});
-  ::SetWindowPos(m_hWnd, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(hwnd_, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CWindowWnd::ResizeOnScreen(int cx, int cy) {
-  if (!::IsWindow(m_hWnd)) return;
+  if (!::IsWindow(hwnd_)) return;
   RECT window{};
-  ::GetWindowRect(m_hWnd, &window);
-  const HMONITOR monitor = ::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST);
+  ::GetWindowRect(hwnd_, &window);
+  const HMONITOR monitor = ::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST);
   MONITORINFO info{};
   info.cbSize = sizeof(info);
   if (!::GetMonitorInfoW(monitor, &info)) {
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(hwnd_, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
   const RECT& work = info.rcWork;
   const Rect placed = MoveInside(Rect{window.left, window.top, window.left + cx, window.top + cy},
                                  Rect{work.left, work.top, work.right, work.bottom});
-  ::SetWindowPos(m_hWnd, nullptr, placed.left, placed.top, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(hwnd_, nullptr, placed.left, placed.top, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CWindowWnd::ResizeClient(int cx, int cy) {
-  if (!::IsWindow(m_hWnd)) return;
+  if (!::IsWindow(hwnd_)) return;
   RECT rc{0, 0, cx, cy};
-  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_STYLE));
-  const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE));
-  if (::GetMenu(m_hWnd) == nullptr) ::AdjustWindowRectEx(&rc, style, FALSE, exStyle);
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(hwnd_, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
+  if (::GetMenu(hwnd_) == nullptr) ::AdjustWindowRectEx(&rc, style, FALSE, exStyle);
+  ::SetWindowPos(hwnd_, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -159,8 +159,8 @@ LRESULT CWindowWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWindowWnd::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (superProc_ != nullptr) return ::CallWindowProcW(superProc_, m_hWnd, message, wParam, lParam);
-  return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
+  if (superProc_ != nullptr) return ::CallWindowProcW(superProc_, hwnd_, message, wParam, lParam);
+  return ::DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 LRESULT CALLBACK CWindowWnd::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -168,7 +168,7 @@ LRESULT CALLBACK CWindowWnd::WindowProc(HWND hWnd, UINT message, WPARAM wParam, 
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     self = static_cast<CWindowWnd*>(create->lpCreateParams);
-    self->m_hWnd = hWnd;
+    self->hwnd_ = hWnd;
     ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   } else {
     self = reinterpret_cast<CWindowWnd*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
@@ -178,7 +178,7 @@ LRESULT CALLBACK CWindowWnd::WindowProc(HWND hWnd, UINT message, WPARAM wParam, 
   if (message == WM_NCDESTROY) {
     const LRESULT result = self->HandleMessage(message, wParam, lParam);
     ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
-    self->m_hWnd = nullptr;
+    self->hwnd_ = nullptr;
     self->OnFinalMessage(hWnd);  // may delete the object
     return result;
   }

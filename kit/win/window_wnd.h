@@ -23,8 +23,8 @@ class CWindowWnd {
   CWindowWnd(const CWindowWnd&) = delete;
   CWindowWnd& operator=(const CWindowWnd&) = delete;
 
-  HWND GetHWND() const { return m_hWnd; }
-  operator HWND() const { return m_hWnd; }
+  HWND GetHWND() const { return hwnd_; }
+  operator HWND() const { return hwnd_; }
 
   // Registers the class under GetWindowClassName and creates the window;
   // null when that fails.
@@ -61,7 +61,7 @@ class CWindowWnd {
   // The default processing of the window class.
   LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-  HWND m_hWnd = nullptr;
+  HWND hwnd_ = nullptr;
 
  private:
   bool RegisterWindowClass();

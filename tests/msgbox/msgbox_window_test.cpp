@@ -129,8 +129,8 @@ class ProbeBox : public CMsgBoxWnd {
   // Records what shows, then clicks the named button.
   void ClickWhenUp(const wchar_t* button, Seen& seen, HWND owner = nullptr) {
     timer_ = std::make_unique<OnceInLoop>([this, button, &seen, owner] {
-      seen.up = ::IsWindowVisible(m_hWnd) != FALSE;
-      ::GetWindowRect(m_hWnd, &seen.window);
+      seen.up = ::IsWindowVisible(hwnd_) != FALSE;
+      ::GetWindowRect(hwnd_, &seen.window);
       kit::Control* body = pm_.FindControl(L"body");
       seen.bodyWidth = body->GetFixedWidth();
       seen.bodyShown = body->IsVisible();
@@ -140,7 +140,7 @@ class ProbeBox : public CMsgBoxWnd {
       for (int i = 0; i < 4; ++i) seen.iconShown[i] = pm_.FindControl(icons[i])->IsShown();
       seen.mainHeight = pm_.FindControl(L"l_main")->GetFixedHeight();
       if (owner != nullptr) seen.ownerEnabled = ::IsWindowEnabled(owner) != FALSE;
-      PostClick(m_hWnd, CentreOf(pm_.FindControl(button)));
+      PostClick(hwnd_, CentreOf(pm_.FindControl(button)));
     });
   }
   void QuitWhenUp(int code) {
@@ -292,7 +292,7 @@ class FrameWnd : public CWndBase {
   // Destroys the window while the object is held, then asks to close it.
   bool CloseAfterWindowGone() {
     const Hold hold(this);
-    const HWND hwnd = m_hWnd;
+    const HWND hwnd = hwnd_;
     ::DestroyWindow(hwnd);
     Close(1);
     MSG msg{};
