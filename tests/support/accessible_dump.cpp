@@ -7,6 +7,7 @@
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 #include "sys/handles.h"
@@ -14,13 +15,13 @@
 
 namespace {
 
-void PrintLine(const std::wstring& line) {
+void PrintLine(const std::wstring& line, std::FILE* to = stdout) {
   const std::wstring text = line + L"\n";
   const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
                                          nullptr);
   std::string utf8(static_cast<std::size_t>(size), '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr, nullptr);
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fwrite(utf8.data(), 1, utf8.size(), to);
 }
 
 int DoDefaultAction(HWND hwnd, const std::wstring& name) {
@@ -41,6 +42,30 @@ int DoDefaultAction(HWND hwnd, const std::wstring& name) {
   return 1;
 }
 
+// What this process sees when the title is not found: its desktop and every
+// top-level window on it, so that a failed wait says why.
+BOOL CALLBACK PrintTopLevel(HWND hwnd, LPARAM) {
+  wchar_t title[256] = L"";
+  wchar_t cls[256] = L"";
+  ::GetWindowTextW(hwnd, title, 256);
+  ::GetClassNameW(hwnd, cls, 256);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t line[700];
+  ::swprintf(line, 700, L"  window %p pid %lu %ls class \"%ls\" title \"%ls\"", static_cast<void*>(hwnd),
+             static_cast<unsigned long>(pid), ::IsWindowVisible(hwnd) ? L"visible" : L"hidden", cls, title);
+  PrintLine(line, stderr);
+  return TRUE;
+}
+
+void PrintWhatIsSeen(const wchar_t* sought) {
+  PrintLine(std::wstring(L"  sought \"") + sought + L"\"", stderr);
+  wchar_t desktop[128] = L"?";
+  ::GetUserObjectInformationW(::GetThreadDesktop(::GetCurrentThreadId()), UOI_NAME, desktop, sizeof desktop, nullptr);
+  PrintLine(std::wstring(L"  desktop ") + desktop, stderr);
+  ::EnumWindows(PrintTopLevel, 0);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -53,6 +78,7 @@ int wmain(int argc, wchar_t** argv) {
   const HWND hwnd = ::FindWindowW(nullptr, argv[1]);
   if (hwnd == nullptr) {
     std::fputs("no window with that title\n", stderr);
+    PrintWhatIsSeen(argv[1]);
     return 1;
   }
   if (act) return DoDefaultAction(hwnd, argv[3]);
