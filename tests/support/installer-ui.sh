@@ -24,7 +24,7 @@ wait_for() {  # tenths of a second, command...
 display_windows() {
     local w names
     for w in $(xdotool search --name . 2>/dev/null); do
-        names=$(xprop -id "$w" WM_NAME _NET_WM_NAME 2>/dev/null | sed 's/^[^=]*= //' | tr '\n' ' ')
+        names=$(xprop -id "$w" WM_NAME _NET_WM_NAME _NET_WM_PID 2>/dev/null | sed 's/^[^=]*= //' | tr '\n' ' ')
         echo "   window $w: $names"
     done
 }
@@ -53,6 +53,31 @@ accessible_dump() {  # window title
     timeout "$accessible_timeout" "${wine_run:-$LANQI_BINARY_DIR/wine-run}" \
         "$LANQI_BINARY_DIR/tests/support/accessible-dump.exe" "$1" 8>&-
 }
+# Wine closes a desktop a second after its last user other than the desktop's
+# own process has gone. A program that starts in that second stays on the
+# closing desktop, and every program after it gets a new one, where
+# accessible-dump does not find the first one's windows. desktop-keeper holds
+# the desktop until release_desktop (or the caller's end closes its pipe); a
+# keeper that itself started on a closing desktop is not found by a new
+# process, and is started again.
+desktop_keeper=""
+hold_desktop() {
+    local run="${wine_run:-$LANQI_BINARY_DIR/wine-run}" keeper="$LANQI_BINARY_DIR/tests/support/desktop-keeper.exe"
+    local attempt until
+    release_desktop
+    for attempt in 1 2 3; do
+        exec {desktop_keeper}> >(exec "$run" "$keeper" >/dev/null 2>&1 8>&-)
+        until=$((SECONDS + 60))
+        while [ "$SECONDS" -lt "$until" ]; do
+            "$run" "$keeper" --check >/dev/null 2>&1 8>&- && return 0
+            sleep 0.2
+        done
+        release_desktop; sleep 2
+    done
+    echo "the desktop could not be held: no new program finds desktop-keeper's window"
+    return 1
+}
+release_desktop() { if [ -n "$desktop_keeper" ]; then exec {desktop_keeper}>&-; fi; desktop_keeper=""; }
 accessible_reading() { accessible_dump "$1" 2>/dev/null | tr -d '\r'; }  # window title
 # The centre "X Y" of the first control of ROLE and NAME (* for any: an edit
 # is named by its text) that is read as shown in the window titled TITLE
@@ -77,6 +102,7 @@ control_point() {  # role name [title]
     {
         echo "   no $1 \"$2\" is read in the window \"$title\"; it reads:"
         accessible_dump "$title" 2>&1 | tr -d '\r' | sed 's/^/   | /'
+        echo "   and on the display (the installer's pid: ${runner:-none}):"; display_windows
     } >&2
     return 1
 }

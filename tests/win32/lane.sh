@@ -30,6 +30,7 @@ prepare_prefix() {
     drive_c="$WINEPREFIX/drive_c"
     roaming=$(ls -d "$drive_c"/users/*/AppData/Roaming 2>/dev/null | grep -v Public | head -n1)
     [ -n "$roaming" ] || { echo "no roaming folder in $WINEPREFIX"; return 1; }
+    hold_desktop
 }
 
 # True when each text is found on a later line than the one before.
