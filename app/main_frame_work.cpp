@@ -11,6 +11,7 @@
 #include "app/package_outcome.h"
 #include "app/prepare_work.h"
 #include "app/progress_text.h"
+#include "app/swap_files_win.h"
 #include "app/version_info.h"
 #include "kit/option.h"
 #include "kit/progress.h"
@@ -51,6 +52,9 @@ void CMainFrame::StartPrepareThread() {
   job.done = [window] { ::PostMessageW(window, WM_PREPARE_DONE, 0, 0); };
   m_hThreadPrepare.Start([this, job] {
     m_prepareThreadId = ::GetCurrentThreadId();
+    // An installation cut off in the middle of its swap is made whole again
+    // before the fetch, and before anything else touches its folder.
+    app::SettleInterruptedSwap(app::InstalledDirectory());
     app::RunPrepareJob(job);
     return 0u;
   });

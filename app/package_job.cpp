@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "app/formatted_texts.h"
 #include "app/install_locations.h"
 #include "app/install_state.h"
@@ -31,6 +33,8 @@ constexpr wchar_t kLogPreviousRestored[] =
     L"[CMainFrame::Thread_Download_Whole_Packge] the previous files were restored";
 constexpr wchar_t kLogNotRestored[] =
     L"[CMainFrame::Thread_Download_Whole_Packge] not restored, kept in the backup folder: ";
+constexpr char kLogBackupKept[] =
+    "[CMainFrame::Thread_Download_Whole_Packge] an earlier run's backup could not be put back, nothing is installed";
 constexpr wchar_t kLogTypeNameRefused[] =
     L"[CMainFrame::Thread_Download_Whole_Packge] type.cfg zipname is no plain file name, ignored: ";
 constexpr wchar_t kLogUpdateNameRefused[] =
@@ -85,32 +89,6 @@ std::wstring FindPackageName(const PackageJob& job, const std::wstring& typeCfg)
   return choice.name;
 }
 
-// Moves the staged package into place; on a failed move the previous files
-// are put back and the error of that move returned (0 when all went in).
-// keepBackup: the backup holds old files that could not go back.
-std::uint32_t SwapStage(const SwapPlaces& places, bool& keepBackup) {
-  WindowsSwapFiles files(places.installDir);
-  const SwapOutcome swap = SwapIntoPlace(files, places, ListStagedFiles(places.stageDir));
-  keepBackup = !swap.notRestored.empty();
-  if (swap.swapped) return 0;
-  CPublicFunction::WriteLog(std::wstring(kLogSwapFailed) + swap.failedAt + L", errCode=" +
-                            std::to_wstring(files.firstError));
-  if (swap.notRestored.empty()) {
-    CPublicFunction::WriteLog(kLogPreviousRestored);
-  } else {
-    // What could not go back stays in the backup, which is kept for it.
-    for (const std::wstring& path : swap.notRestored) CPublicFunction::WriteLog(kLogNotRestored + path);
-  }
-  return files.firstError;
-}
-
-// The stage and backup of this run, or of one that died: gone, unless the
-// backup still holds old files a roll-back could not put back.
-void RemoveStage(const SwapPlaces& places, bool keepBackup) {
-  DeleteDirectoryTree(places.stageDir);  // false when there is none: nothing to do
-  if (!keepBackup) DeleteDirectoryTree(places.backupDir);
-}
-
 // The digest update.cfg names, when it names a well-formed one.
 bool WantedDigest(const PackageJob& job, PackageDigest& digest) {
   const std::wstring& text = job.updateCfg.cfg.zipSha256;
@@ -144,7 +122,7 @@ PackageCheck CheckAndStage(const RunPaths& paths, const PackageDigest* digest, D
       return PackageCheck::kBadDigest;
     }
   }
-  RemoveStage(paths.places, false);
+  WindowsSwapFiles(paths.places.installDir).RemoveTree(paths.places.stageDir);
   const bool unpacked = UnZipSomeFileEX(paths.archive, paths.stageTarget) != 0;
   error = ::GetLastError();
   if (!unpacked) return PackageCheck::kBadArchive;
@@ -157,15 +135,27 @@ PackageCheck CheckAndStage(const RunPaths& paths, const PackageDigest* digest, D
   return PackageCheck::kGood;
 }
 
-// Moves the checked stage into place; the error of the move, 0 when all went in.
+// Moves the checked stage into place; the error of the move, 0 when all went
+// in. A failed move puts the previous files back; what cannot go back stays
+// in the backup with the journal, for the next run to restore first.
 DWORD InstallStage(const RunPaths& paths) {
+  StagedTree staged = ListStagedTree(paths.places.stageDir);
   // The digest goes to the update folder, not among the client's files.
-  sys::CopyToUserFile(paths.stageDigest, paths.digestCopy);
-  ::DeleteFileW(paths.stageDigest.c_str());
-  bool keepBackup = false;
-  const DWORD error = SwapStage(paths.places, keepBackup);
-  RemoveStage(paths.places, keepBackup);
-  return error;
+  const std::wstring digestName = kDigestName;
+  staged.files.erase(std::remove(staged.files.begin(), staged.files.end(), digestName), staged.files.end());
+  WindowsSwapFiles files(paths.places.installDir);
+  const SwapOutcome swap = SwapIntoPlace(files, paths.places, staged);
+  if (swap.swapped) {
+    // Only a whole new client gets its digest: a rolled-back upgrade keeps the previous one.
+    sys::CopyToUserFile(paths.stageDigest, paths.digestCopy);
+    files.RemoveTree(paths.places.stageDir);
+    return 0;
+  }
+  CPublicFunction::WriteLog(std::wstring(kLogSwapFailed) + swap.failedAt + L", errCode=" +
+                            std::to_wstring(files.firstError));
+  if (swap.notRestored.empty()) CPublicFunction::WriteLog(kLogPreviousRestored);
+  for (const std::wstring& path : swap.notRestored) CPublicFunction::WriteLog(kLogNotRestored + path);
+  return files.firstError;
 }
 
 // The failure message and report code of a package that is no installation;
@@ -186,12 +176,16 @@ bool DownloadAndInstall(const PackageJob& job, const RunPaths& paths, const std:
                         net::ResumeState& resume) {
   PackageDigest digest = {};
   const bool checkDigest = WantedDigest(job, digest);
+  // The time spent downloading, every attempt's, without the checks between them.
+  DWORD downloadMs = 0;
   for (bool fromStart = false;; fromStart = true) {
     sys::StoreShared(job.shared->installState, kStateDownloading);
     std::string code;
     std::wstring message;
+    const DWORD downloadStart = fromStart ? ::GetTickCount() : sys::LoadShared(job.shared->packageStart);
     const int downloaded = DownloadFile(code, message, url, paths.archive, &job.shared->keepWorking, &job.shared->progress, &resume);
-    job.report->nDownloadMs = static_cast<std::int32_t>(::GetTickCount() - sys::LoadShared(job.shared->packageStart));
+    downloadMs += ::GetTickCount() - downloadStart;
+    job.report->nDownloadMs = static_cast<std::int32_t>(downloadMs);
     if (downloaded == 0) {
       // The partial archive stays: the next attempt continues it.
       job.events->Add(code, true);
@@ -204,7 +198,7 @@ bool DownloadAndInstall(const PackageJob& job, const RunPaths& paths, const std:
     const PackageCheck check = CheckAndStage(paths, checkDigest ? &digest : nullptr, error);
     if (check == PackageCheck::kGood) error = InstallStage(paths);
     job.report->nUnzipMs = static_cast<std::int32_t>(::GetTickCount() - start);
-    if (check != PackageCheck::kGood) RemoveStage(paths.places, false);
+    if (check != PackageCheck::kGood) WindowsSwapFiles(paths.places.installDir).RemoveTree(paths.places.stageDir);
 
     const bool again = !fromStart && (check == PackageCheck::kBadDigest ||
                                       (check == PackageCheck::kBadArchive && resume.appended));
@@ -234,6 +228,14 @@ int RunPackageJob(const PackageJob& job) {
   // For the client, byte for byte as received. A failed copy is no reason to
   // stop: the client fetches it again.
   sys::WriteUserFile(paths.updateCfgCopy, job.updateCfg.bytes);
+
+  // A run that died in the middle of a swap is put back before anything
+  // here touches the install directory.
+  if (!SettleInterruptedSwap(paths.places.installDir)) {
+    CPublicFunction::WriteLog(kLogBackupKept);
+    FailExtraction(job, ExtractionFailureEvent(ERROR_SHARING_VIOLATION));
+    return kPackageJobDone;
+  }
 
   const std::wstring packageName = FindPackageName(job, paths.typeCfg);
   if (packageName.empty()) {

@@ -10,21 +10,66 @@ std::wstring ParentOf(const std::wstring& path) {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
-// One file's move, as far as it got.
-struct Done {
-  std::wstring relative;
-  bool oldAside = false;  // the live file went to the backup
-  bool newInPlace = false;
-};
-
-void RollBack(SwapFiles& files, const SwapPlaces& places, const std::vector<Done>& done, SwapOutcome& outcome) {
-  for (auto it = done.rbegin(); it != done.rend(); ++it) {
-    const std::wstring live = Join(places.installDir, it->relative);
+// Undoes a plan as far as it got, newest step first. What each step left is
+// read off the files: the backup folder starts empty, so a file there was
+// set aside, and a planned file that is live but no longer staged went in.
+std::vector<std::wstring> PutBack(SwapFiles& files, const SwapPlaces& places, const SwapPlan& plan) {
+  std::vector<std::wstring> notRestored;
+  for (auto it = plan.files.rbegin(); it != plan.files.rend(); ++it) {
+    const std::wstring live = Join(places.installDir, *it);
+    const std::wstring staged = Join(places.stageDir, *it);
+    const std::wstring aside = Join(places.backupDir, *it);
     bool ok = true;
-    if (it->newInPlace) ok = files.Move(live, Join(places.stageDir, it->relative));
-    if (ok && it->oldAside) ok = files.Move(Join(places.backupDir, it->relative), live);
-    if (!ok) outcome.notRestored.push_back(live);
+    if (files.Exists(live) && !files.Exists(staged)) {
+      ok = files.MakeFolders(ParentOf(staged)) && files.Move(live, staged);
+    }
+    if (ok && files.Exists(aside)) ok = files.Move(aside, live);
+    if (!ok) notRestored.push_back(live);
   }
+  // Folders the swap made go again once empty; one that now holds something
+  // of someone else's stays.
+  for (auto it = plan.folders.rbegin(); it != plan.folders.rend(); ++it) {
+    files.RemoveEmptyFolder(Join(places.installDir, *it));
+  }
+  return notRestored;
+}
+
+// The stage and backup go once the journal no longer needs them: the journal
+// first, so that a crash on the way leaves nothing a later run would read.
+void RemoveSwapFolders(SwapFiles& files, const SwapPlaces& places, bool removeStage) {
+  files.DeleteJournal(places.journal);
+  files.RemoveTree(places.backupDir);
+  if (removeStage) files.RemoveTree(places.stageDir);
+}
+
+SwapPlan PlanSwap(SwapFiles& files, const SwapPlaces& places, const StagedTree& staged) {
+  SwapPlan plan;
+  for (const std::wstring& folder : staged.folders) {
+    if (!files.Exists(Join(places.installDir, folder))) plan.folders.push_back(folder);
+  }
+  plan.files = staged.files;
+  return plan;
+}
+
+bool MoveOne(SwapFiles& files, const SwapPlaces& places, const std::wstring& relative) {
+  const std::wstring live = Join(places.installDir, relative);
+  const std::wstring aside = Join(places.backupDir, relative);
+  if (!files.MakeFolders(ParentOf(live))) return false;
+  if (files.Exists(live) && !(files.MakeFolders(ParentOf(aside)) && files.Move(live, aside))) return false;
+  return files.Move(Join(places.stageDir, relative), live);
+}
+
+// A backup with no journal to read: its files go back where nothing took
+// their place; the others were replaced by a whole swap.
+bool RestoreUnjournaledBackup(SwapFiles& files, const SwapPlaces& places) {
+  bool found = false;
+  for (const std::wstring& relative : files.ListFiles(places.backupDir)) {
+    found = true;
+    const std::wstring live = Join(places.installDir, relative);
+    if (files.Exists(live)) continue;
+    if (files.MakeFolders(ParentOf(live))) files.Move(Join(places.backupDir, relative), live);
+  }
+  return found;
 }
 
 }  // namespace
@@ -32,32 +77,55 @@ void RollBack(SwapFiles& files, const SwapPlaces& places, const std::vector<Done
 SwapPlaces SwapPlacesFor(const std::wstring& installDir) {
   std::wstring dir = installDir;
   while (!dir.empty() && (dir.back() == L'\\' || dir.back() == L'/')) dir.pop_back();
-  return SwapPlaces{dir, Join(dir, kStageFolder), Join(dir, kBackupFolder)};
+  return SwapPlaces{dir, Join(dir, kStageFolder), Join(dir, kBackupFolder), Join(dir, kJournalFile)};
 }
 
-SwapOutcome SwapIntoPlace(SwapFiles& files, const SwapPlaces& places, const std::vector<std::wstring>& stagedFiles) {
+SwapOutcome SwapIntoPlace(SwapFiles& files, const SwapPlaces& places, const StagedTree& staged) {
   SwapOutcome outcome;
-  std::vector<Done> done;
-  done.reserve(stagedFiles.size());
-  for (const std::wstring& relative : stagedFiles) {
-    const std::wstring live = Join(places.installDir, relative);
-    const std::wstring aside = Join(places.backupDir, relative);
-    Done step{relative};
-    bool ok = files.MakeFolders(ParentOf(live));
-    if (ok && files.Exists(live)) {
-      ok = files.MakeFolders(ParentOf(aside)) && files.Move(live, aside);
-      step.oldAside = ok;
+  const SwapPlan plan = PlanSwap(files, places, staged);
+  // Nothing moves before the plan is on disk.
+  if (!files.WriteJournal(places.journal, EncodeJournal(plan))) {
+    outcome.failedAt = places.journal;
+    RemoveSwapFolders(files, places, true);
+    return outcome;
+  }
+  for (const std::wstring& folder : plan.folders) {
+    if (!files.MakeFolders(Join(places.installDir, folder))) {
+      outcome.failedAt = Join(places.installDir, folder);
+      break;
     }
-    if (ok) ok = step.newInPlace = files.Move(Join(places.stageDir, relative), live);
-    done.push_back(step);
-    if (!ok) {
-      outcome.failedAt = live;
-      RollBack(files, places, done, outcome);
-      return outcome;
-    }
-    ++outcome.moved;
+  }
+  for (std::size_t i = 0; outcome.failedAt.empty() && i < plan.files.size(); ++i) {
+    if (MoveOne(files, places, plan.files[i])) ++outcome.moved;
+    else outcome.failedAt = Join(places.installDir, plan.files[i]);
+  }
+  if (outcome.failedAt.empty() && !files.AppendJournal(places.journal, JournalCommitMark())) {
+    outcome.failedAt = places.journal;
+  }
+  if (!outcome.failedAt.empty()) {
+    outcome.notRestored = PutBack(files, places, plan);
+    if (outcome.notRestored.empty()) RemoveSwapFolders(files, places, true);
+    return outcome;
   }
   outcome.swapped = true;
+  RemoveSwapFolders(files, places, false);
+  return outcome;
+}
+
+RecoveryOutcome RecoverInterruptedSwap(SwapFiles& files, const SwapPlaces& places) {
+  RecoveryOutcome outcome;
+  std::wstring text;
+  const bool hasJournal = files.ReadJournal(places.journal, text);
+  const SwapJournal journal = hasJournal ? ParseJournal(text) : SwapJournal{};
+  if (journal.valid && !journal.committed) {
+    outcome.interrupted = true;
+    outcome.notRestored = PutBack(files, places, journal.plan);
+  } else if (!journal.valid && RestoreUnjournaledBackup(files, places)) {
+    outcome.leftovers = true;
+  }
+  outcome.leftovers = outcome.leftovers || hasJournal || files.Exists(places.stageDir) ||
+                      files.Exists(places.backupDir);
+  if (outcome.notRestored.empty()) RemoveSwapFolders(files, places, true);
   return outcome;
 }
 

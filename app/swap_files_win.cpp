@@ -5,10 +5,51 @@
 #include <algorithm>
 #include <utility>
 
+#include "sys/fs_helpers.h"
 #include "sys/handles.h"
 #include "sys/pinned_path.h"
+#include "sys/public_function.h"
 
 namespace app {
+namespace {
+
+// A journal is a few hundred kilobytes at most; anything far larger is no journal of ours.
+constexpr DWORD kJournalMaxBytes = 64u << 20;
+
+constexpr wchar_t kLogPutBack[] = L"[RecoverInterruptedSwap] an interrupted installation was put back: ";
+constexpr wchar_t kLogLeftovers[] = L"[RecoverInterruptedSwap] what an earlier run left was removed: ";
+constexpr wchar_t kLogNotRestored[] = L"[RecoverInterruptedSwap] not restored, kept in the backup folder: ";
+
+bool IsSwapName(const std::wstring& name) {
+  return name == kStageFolder || name == kBackupFolder || name == kJournalFile;
+}
+
+void ListInto(const std::wstring& folder, const std::wstring& relative, StagedTree& tree) {
+  WIN32_FIND_DATAW entry;
+  const std::wstring pattern = folder + L"\\*";
+  sys::UniqueFindHandle find(::FindFirstFileW(pattern.c_str(), &entry));
+  if (!find) return;
+  std::vector<std::pair<std::wstring, bool>> found;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) continue;
+    if (relative.empty() && IsSwapName(name)) continue;
+    found.emplace_back(name, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+  } while (::FindNextFileW(find.get(), &entry));
+  std::sort(found.begin(), found.end());
+  for (const auto& [name, isFolder] : found) {
+    const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
+    if (isFolder) {
+      tree.folders.push_back(path);
+      ListInto(folder + L"\\" + name, path, tree);
+    } else {
+      tree.files.push_back(path);
+    }
+  }
+}
+
+}  // namespace
 
 bool WindowsSwapFiles::Exists(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -50,35 +91,73 @@ bool WindowsSwapFiles::MakeFolders(const std::wstring& path) {
   return folders.held() || Refused(folders.verdict());
 }
 
-namespace {
-
-void ListInto(const std::wstring& folder, const std::wstring& relative, std::vector<std::wstring>& files) {
-  WIN32_FIND_DATAW entry;
-  const std::wstring pattern = folder + L"\\*";
-  sys::UniqueFindHandle find(::FindFirstFileW(pattern.c_str(), &entry));
-  if (!find) return;
-  std::vector<std::pair<std::wstring, bool>> found;
-  do {
-    const std::wstring name = entry.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) continue;
-    if (relative.empty() && (name == kStageFolder || name == kBackupFolder)) continue;
-    found.emplace_back(name, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
-  } while (::FindNextFileW(find.get(), &entry));
-  std::sort(found.begin(), found.end());
-  for (const auto& [name, isFolder] : found) {
-    const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
-    if (isFolder) ListInto(folder + L"\\" + name, path, files);
-    else files.push_back(path);
-  }
+bool WindowsSwapFiles::RemoveEmptyFolder(const std::wstring& path) {
+  const sys::PinnedPath folder(installDir_, path, false);
+  return folder.held() && folder.DeleteEntry(true);
 }
 
-}  // namespace
+bool WindowsSwapFiles::RemoveTree(const std::wstring& path) {
+  DeleteDirectoryTree(path);
+  return !Exists(path);
+}
 
-std::vector<std::wstring> ListStagedFiles(const std::wstring& stageDir) {
-  std::vector<std::wstring> files;
-  ListInto(stageDir, L"", files);
-  return files;
+std::vector<std::wstring> WindowsSwapFiles::ListFiles(const std::wstring& folder) {
+  if (!Exists(folder)) return {};
+  return ListStagedTree(folder).files;
+}
+
+bool WindowsSwapFiles::WriteDurably(const std::wstring& path, const std::wstring& text, bool append) {
+  const sys::PinnedPath pin(installDir_, path, false);
+  const sys::UniqueHandle file = pin.OpenForWriting(0, !append);
+  if (!file) return Failed();
+  if (append && ::SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER) return Failed();
+  // UTF-16LE as it is in memory: the journal is ours alone to read.
+  const DWORD size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+  DWORD written = 0;
+  if (!::WriteFile(file.get(), text.data(), size, &written, nullptr) || written != size) return Failed();
+  // On disk before the first move it announces, power loss included.
+  return ::FlushFileBuffers(file.get()) != FALSE || Failed();
+}
+
+bool WindowsSwapFiles::WriteJournal(const std::wstring& path, const std::wstring& text) {
+  return WriteDurably(path, text, false);
+}
+
+bool WindowsSwapFiles::AppendJournal(const std::wstring& path, const std::wstring& text) {
+  return WriteDurably(path, text, true);
+}
+
+bool WindowsSwapFiles::ReadJournal(const std::wstring& path, std::wstring& text) {
+  const sys::UniqueHandle file = sys::OpenNoFollow(path, GENERIC_READ, FILE_SHARE_READ);
+  LARGE_INTEGER size = {};
+  if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart > kJournalMaxBytes) return false;
+  text.assign(static_cast<std::size_t>(size.QuadPart) / sizeof(wchar_t), L'\0');
+  DWORD read = 0;
+  const DWORD wanted = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+  if (wanted != 0 && (!::ReadFile(file.get(), text.data(), wanted, &read, nullptr) || read != wanted)) return false;
+  return true;
+}
+
+bool WindowsSwapFiles::DeleteJournal(const std::wstring& path) {
+  const sys::PinnedPath pin(installDir_, path, false);
+  return pin.held() && pin.DeleteEntry(false);
+}
+
+bool SettleInterruptedSwap(const std::wstring& installDir) {
+  if (installDir.empty()) return true;
+  const SwapPlaces places = SwapPlacesFor(installDir);
+  WindowsSwapFiles files(places.installDir);
+  const RecoveryOutcome outcome = RecoverInterruptedSwap(files, places);
+  for (const std::wstring& path : outcome.notRestored) CPublicFunction::WriteLog(kLogNotRestored + path);
+  if (outcome.interrupted && outcome.notRestored.empty()) CPublicFunction::WriteLog(kLogPutBack + places.installDir);
+  else if (outcome.leftovers && outcome.notRestored.empty()) CPublicFunction::WriteLog(kLogLeftovers + places.installDir);
+  return outcome.notRestored.empty();
+}
+
+StagedTree ListStagedTree(const std::wstring& stageDir) {
+  StagedTree tree;
+  ListInto(stageDir, L"", tree);
+  return tree;
 }
 
 }  // namespace app

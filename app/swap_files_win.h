@@ -1,5 +1,6 @@
 // The swap's file operations on Windows: renames on one volume that never
-// replace a file and never fall back to copying.
+// replace a file and never fall back to copying, and a journal made durable
+// before the moves it announces.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,13 @@ class WindowsSwapFiles final : public SwapFiles {
   bool Exists(const std::wstring& path) override;
   bool Move(const std::wstring& from, const std::wstring& to) override;
   bool MakeFolders(const std::wstring& path) override;
+  bool RemoveEmptyFolder(const std::wstring& path) override;
+  bool RemoveTree(const std::wstring& path) override;
+  std::vector<std::wstring> ListFiles(const std::wstring& folder) override;
+  bool WriteJournal(const std::wstring& path, const std::wstring& text) override;
+  bool AppendJournal(const std::wstring& path, const std::wstring& text) override;
+  bool ReadJournal(const std::wstring& path, std::wstring& text) override;
+  bool DeleteJournal(const std::wstring& path) override;
 
   // The error of the first move or folder that failed (0 when none did): the
   // roll-back's own calls come after it.
@@ -30,13 +38,20 @@ class WindowsSwapFiles final : public SwapFiles {
  private:
   bool Failed();
   bool Refused(sys::PinVerdict verdict);
+  bool WriteDurably(const std::wstring& path, const std::wstring& text, bool append);
 
   std::wstring installDir_;
 };
 
-// Every file below stageDir, relative to it ("bin\lanqi.exe"), in a stable
-// order. Links are not entered, nor listed: the swap moves real files only.
-// Entries named like the stage or the backup are left out.
-std::vector<std::wstring> ListStagedFiles(const std::wstring& stageDir);
+// Everything below stageDir, relative to it ("bin\lanqi.exe"), in a stable
+// order, folders before what they hold. Links are not entered, nor listed:
+// the swap moves real files only. Entries named like the stage, the backup
+// or the journal are left out.
+StagedTree ListStagedTree(const std::wstring& stageDir);
+
+// Settles what a run that died left in installDir (RecoverInterruptedSwap)
+// and logs it. False when old files could not be put back: they stay in the
+// backup, and nothing may be installed over them in this run.
+bool SettleInterruptedSwap(const std::wstring& installDir);
 
 }  // namespace app

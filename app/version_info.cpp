@@ -21,6 +21,12 @@ VersionInfo ReadVersionInfo(const UpdateCfg& cfg) {
   return info;
 }
 
+std::wstring InstalledDirectory() {
+  std::wstring uninstallString;
+  if (!GetInstalledUninstallString(uninstallString)) return std::wstring();
+  return JudgeExistingInstall(uninstallString, L"", false, 0).directory;
+}
+
 std::vector<DriveProbe> ProbeDrives() {
   std::vector<DriveProbe> probes;
   const DWORD needed = ::GetLogicalDriveStringsW(0, nullptr);

@@ -23,6 +23,10 @@ struct VersionInfo {
 // ScanDrives.
 VersionInfo ReadVersionInfo(const UpdateCfg& cfg);
 
+// The directory of the installation the uninstall entry names, whether or
+// not its files are all there ("" when there is no entry).
+std::wstring InstalledDirectory();
+
 // Every root of GetLogicalDriveStringsW with its type and, for fixed drives,
 // the free space, for SurveyDrives.
 std::vector<DriveProbe> ProbeDrives();

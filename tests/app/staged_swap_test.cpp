@@ -1,6 +1,7 @@
-// The swap of a staged package into the install directory and its roll-back,
-// over a file system held in a map: which file goes where, and what a failure
-// at each step leaves.
+// The swap of a staged package into the install directory, its roll-back and
+// the recovery of a swap cut off by a crash, over a file system held in maps:
+// which file goes where, what a failure at each step leaves, and what a crash
+// after any single step leaves once the next run has recovered.
 #include "app/staged_swap.h"
 
 #include <gtest/gtest.h>
@@ -14,33 +15,133 @@ namespace app {
 namespace {
 
 using Tree = std::map<std::wstring, std::string>;
+using Folders = std::set<std::wstring>;
+
+struct Crash {};
+
+bool Below(const std::wstring& path, const std::wstring& folder) {
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == L'\\';
+}
 
 class MapFiles : public SwapFiles {
  public:
-  explicit MapFiles(Tree tree) : tree(std::move(tree)) {}
-  bool Exists(const std::wstring& path) override { return tree.count(path) != 0; }
+  MapFiles(Tree tree, Folders folders) : tree(std::move(tree)), folders(std::move(folders)) {}
+
+  bool Exists(const std::wstring& path) override { return tree.count(path) != 0 || IsFolder(path); }
   bool Move(const std::wstring& from, const std::wstring& to) override {
-    if (refuse.count(from) != 0 || refuse.count(to) != 0 || tree.count(from) == 0 || tree.count(to) != 0) return false;
+    Step();
+    if (refuse.count(from) != 0 || refuse.count(to) != 0 || tree.count(from) == 0 || Exists(to)) return false;
     tree[to] = tree[from];
     tree.erase(from);
     return true;
   }
-  bool MakeFolders(const std::wstring& path) override { return refuse.count(path) == 0; }
+  bool MakeFolders(const std::wstring& path) override {
+    if (refuse.count(path) != 0) return false;
+    if (IsFolder(path)) return true;
+    Step();
+    folders.insert(path);
+    return true;
+  }
+  bool RemoveEmptyFolder(const std::wstring& path) override {
+    Step();
+    for (const auto& [file, bytes] : tree) {
+      if (Below(file, path)) return false;
+    }
+    for (const std::wstring& folder : folders) {
+      if (Below(folder, path)) return false;
+    }
+    return folders.erase(path) != 0;
+  }
+  bool RemoveTree(const std::wstring& path) override {
+    // One entry at a time, as a real deletion goes: a crash may cut it.
+    for (auto it = tree.begin(); it != tree.end();) {
+      if (Below(it->first, path)) {
+        Step();
+        it = tree.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = folders.begin(); it != folders.end();) {
+      if (Below(*it, path) || *it == path) {
+        Step();
+        it = folders.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    return true;
+  }
+  std::vector<std::wstring> ListFiles(const std::wstring& folder) override {
+    std::vector<std::wstring> found;
+    for (const auto& [file, bytes] : tree) {
+      if (Below(file, folder)) found.push_back(file.substr(folder.size() + 1));
+    }
+    return found;
+  }
+  bool WriteJournal(const std::wstring& path, const std::wstring& text) override {
+    if (budget == 0) journals[path] = text.substr(0, text.size() / 2);  // torn by the crash
+    Step();
+    journals[path] = text;
+    return refuse.count(path) == 0;
+  }
+  bool AppendJournal(const std::wstring& path, const std::wstring& text) override {
+    Step();
+    journals[path] += text;
+    appended = true;
+    return true;
+  }
+  bool ReadJournal(const std::wstring& path, std::wstring& text) override {
+    const auto it = journals.find(path);
+    if (it == journals.end()) return false;
+    text = it->second;
+    return true;
+  }
+  bool DeleteJournal(const std::wstring& path) override {
+    Step();
+    return journals.erase(path) != 0;
+  }
 
   Tree tree;
+  Folders folders;  // folders made on their own; a file's folders exist with it
+  std::map<std::wstring, std::wstring> journals;
   std::set<std::wstring> refuse;  // moves from or to these, and these folders, fail
+  int budget = -1;                // steps until the crash; -1: none
+  bool appended = false;          // the commit mark went in
+
+ private:
+  bool IsFolder(const std::wstring& path) const {
+    if (folders.count(path) != 0) return true;
+    for (const auto& [file, bytes] : tree) {
+      if (Below(file, path)) return true;
+    }
+    for (const std::wstring& folder : folders) {
+      if (Below(folder, path)) return true;
+    }
+    return false;
+  }
+  void Step() {
+    if (budget == 0) throw Crash{};
+    if (budget > 0) --budget;
+  }
 };
 
 const std::wstring kDir = L"C:\\lanqi";
 const std::wstring kStage = kDir + L"\\~lanqi_setup_stage";
 const std::wstring kBackup = kDir + L"\\~lanqi_setup_backup";
-const std::vector<std::wstring> kPackage = {L"bin\\lanqi.exe", L"bin\\core.dll", L"data\\a.dat"};
+const std::wstring kJournal = kDir + L"\\~lanqi_setup_journal";
+// The package: a new folder with a file, an empty folder of its own.
+const StagedTree kPackage = {{L"bin", L"data", L"logs", L"plugins"},
+                             {L"bin\\lanqi.exe", L"bin\\core.dll", L"data\\a.dat", L"plugins\\p.dll"}};
 
 Tree Staged() {
-  return {{kStage + L"\\bin\\lanqi.exe", "new exe"}, {kStage + L"\\bin\\core.dll", "new dll"},
-          {kStage + L"\\data\\a.dat", "new a"}};
+  return {{kStage + L"\\bin\\lanqi.exe", "new exe"},
+          {kStage + L"\\bin\\core.dll", "new dll"},
+          {kStage + L"\\data\\a.dat", "new a"},
+          {kStage + L"\\plugins\\p.dll", "new p"}};
 }
-// A previous installation: the package's files and one it no longer carries.
+Folders StagedFolders() { return {kStage + L"\\logs"}; }
+// A previous installation: the package's files but one, and one it no longer carries.
 Tree Previous() {
   return {{kDir + L"\\bin\\lanqi.exe", "old exe"}, {kDir + L"\\bin\\core.dll", "old dll"},
           {kDir + L"\\data\\a.dat", "old a"}, {kDir + L"\\data\\gone.dat", "old gone"}};
@@ -49,24 +150,38 @@ Tree Both(Tree a, const Tree& b) {
   a.insert(b.begin(), b.end());
   return a;
 }
+// The installation after a whole upgrade.
+Tree Upgraded() {
+  return {{kDir + L"\\bin\\lanqi.exe", "new exe"}, {kDir + L"\\bin\\core.dll", "new dll"},
+          {kDir + L"\\data\\a.dat", "new a"},      {kDir + L"\\data\\gone.dat", "old gone"},
+          {kDir + L"\\plugins\\p.dll", "new p"}};
+}
+
+// Nothing of the stage, the backup or the journal is left.
+void ExpectNoSwapLeft(const MapFiles& files, const std::string& what) {
+  for (const auto& [file, bytes] : files.tree) {
+    EXPECT_FALSE(Below(file, kStage) || Below(file, kBackup)) << what << ": left " << testing::PrintToString(file);
+  }
+  for (const std::wstring& folder : files.folders) {
+    EXPECT_FALSE(folder == kStage || folder == kBackup || Below(folder, kStage) || Below(folder, kBackup))
+        << what << ": left " << testing::PrintToString(folder);
+  }
+  EXPECT_TRUE(files.journals.empty()) << what << ": the journal is left";
+}
 
 TEST(StagedSwap, PlacesLieInsideTheInstallDirectory) {
   const SwapPlaces places = SwapPlacesFor(L"D:\\Apps\\lanqi\\");
   EXPECT_EQ(places.installDir, L"D:\\Apps\\lanqi");
   EXPECT_EQ(places.stageDir, L"D:\\Apps\\lanqi\\~lanqi_setup_stage");
   EXPECT_EQ(places.backupDir, L"D:\\Apps\\lanqi\\~lanqi_setup_backup");
+  EXPECT_EQ(places.journal, L"D:\\Apps\\lanqi\\~lanqi_setup_journal");
 }
 
 TEST(StagedSwap, EachFailureLeavesThePreviousFilesAsTheyWere) {
-  const Tree upgradeDone = {
-      {kDir + L"\\bin\\lanqi.exe", "new exe"},       {kDir + L"\\bin\\core.dll", "new dll"},
-      {kDir + L"\\data\\a.dat", "new a"},            {kDir + L"\\data\\gone.dat", "old gone"},
-      {kBackup + L"\\bin\\lanqi.exe", "old exe"},    {kBackup + L"\\bin\\core.dll", "old dll"},
-      {kBackup + L"\\data\\a.dat", "old a"},
-  };
-  const Tree freshDone = {{kDir + L"\\bin\\lanqi.exe", "new exe"},
-                          {kDir + L"\\bin\\core.dll", "new dll"},
-                          {kDir + L"\\data\\a.dat", "new a"}};
+  const Tree fresh = {{kDir + L"\\bin\\lanqi.exe", "new exe"},
+                      {kDir + L"\\bin\\core.dll", "new dll"},
+                      {kDir + L"\\data\\a.dat", "new a"},
+                      {kDir + L"\\plugins\\p.dll", "new p"}};
   const struct {
     const char* what;
     Tree before;
@@ -76,48 +191,179 @@ TEST(StagedSwap, EachFailureLeavesThePreviousFilesAsTheyWere) {
     std::wstring failedAt;
     Tree after;
   } cases[] = {
-      {"a fresh install moves every file", Staged(), {}, true, 3, L"", freshDone},
-      {"an upgrade sets the old files aside and keeps the one the package lacks", Both(Previous(), Staged()), {},
-       true, 3, L"", upgradeDone},
+      {"a fresh install moves every file", Staged(), {}, true, 4, L"", fresh},
+      {"an upgrade replaces the old files and keeps the one the package lacks", Both(Previous(), Staged()), {},
+       true, 4, L"", Upgraded()},
       {"an old file held open cannot be set aside: all put back", Both(Previous(), Staged()),
-       {kDir + L"\\bin\\core.dll"}, false, 1, kDir + L"\\bin\\core.dll", Both(Previous(), Staged())},
+       {kDir + L"\\bin\\core.dll"}, false, 1, kDir + L"\\bin\\core.dll", Previous()},
       {"a new file that cannot be put in place: the old one comes back", Both(Previous(), Staged()),
-       {kStage + L"\\data\\a.dat"}, false, 2, kDir + L"\\data\\a.dat", Both(Previous(), Staged())},
+       {kStage + L"\\data\\a.dat"}, false, 2, kDir + L"\\data\\a.dat", Previous()},
       {"a folder that cannot be made stops before anything of that file moves", Both(Previous(), Staged()),
-       {kBackup + L"\\data"}, false, 2, kDir + L"\\data\\a.dat", Both(Previous(), Staged())},
-      {"a fresh install rolled back leaves nothing in place", Staged(), {kStage + L"\\data\\a.dat"}, false, 2,
-       kDir + L"\\data\\a.dat", Staged()},
+       {kBackup + L"\\data"}, false, 2, kDir + L"\\data\\a.dat", Previous()},
+      {"a fresh install rolled back leaves nothing in place", Staged(), {kStage + L"\\plugins\\p.dll"}, false, 3,
+       kDir + L"\\plugins\\p.dll", {}},
+      {"a journal that cannot be written: nothing moves", Both(Previous(), Staged()), {kJournal}, false, 0, kJournal,
+       Previous()},
   };
   for (const auto& c : cases) {
-    MapFiles files(c.before);
+    MapFiles files(c.before, StagedFolders());
     files.refuse = c.refuse;
     const SwapOutcome out = SwapIntoPlace(files, SwapPlacesFor(kDir), kPackage);
     EXPECT_EQ(out.swapped, c.swapped) << c.what;
     EXPECT_EQ(out.moved, c.moved) << c.what;
     EXPECT_EQ(out.failedAt, c.failedAt) << c.what;
     EXPECT_TRUE(out.notRestored.empty()) << c.what;
+    if (c.swapped) {
+      // The stage is the caller's to remove; it holds nothing of the package now.
+      files.RemoveTree(kStage);
+      EXPECT_EQ(files.folders.count(kDir + L"\\logs"), 1u) << c.what << ": the empty folder is made";
+    } else {
+      EXPECT_TRUE(files.folders.empty()) << c.what << ": the folders the swap made are gone";
+    }
     EXPECT_EQ(files.tree, c.after) << c.what;
+    ExpectNoSwapLeft(files, c.what);
   }
 }
 
-TEST(StagedSwap, ARollBackThatCannotPutAFileBackNamesIt) {
-  // core.dll's new file cannot go in; on the way back, the old exe cannot
-  // leave the backup (something holds it there).
-  class HeldBackup : public MapFiles {
-   public:
-    using MapFiles::MapFiles;
-    bool Move(const std::wstring& from, const std::wstring& to) override {
-      return from != kBackup + L"\\bin\\lanqi.exe" && MapFiles::Move(from, to);
-    }
-  } files(Both(Previous(), Staged()));
+// A move that fails on the way back too: core.dll's new file cannot go in,
+// and the old exe cannot leave the backup (something holds it there).
+class HeldBackup : public MapFiles {
+ public:
+  using MapFiles::MapFiles;
+  bool Move(const std::wstring& from, const std::wstring& to) override {
+    return (held.empty() || from != held) && MapFiles::Move(from, to);
+  }
+  std::wstring held = kBackup + L"\\bin\\lanqi.exe";
+};
+
+TEST(StagedSwap, ABackupThatCannotBePutBackStaysUntilARunCanRestoreIt) {
+  HeldBackup files(Both(Previous(), Staged()), StagedFolders());
   files.refuse = {kStage + L"\\bin\\core.dll"};
   const SwapOutcome out = SwapIntoPlace(files, SwapPlacesFor(kDir), kPackage);
   EXPECT_FALSE(out.swapped);
   EXPECT_EQ(out.failedAt, kDir + L"\\bin\\core.dll");
   EXPECT_EQ(out.notRestored, std::vector<std::wstring>{kDir + L"\\bin\\lanqi.exe"});
-  // core.dll's old file came back; the exe's stays in the backup.
+  // core.dll's old file came back; the exe's stays in the backup, with the journal.
   EXPECT_EQ(files.tree.at(kDir + L"\\bin\\core.dll"), "old dll");
   EXPECT_EQ(files.tree.at(kBackup + L"\\bin\\lanqi.exe"), "old exe");
+  EXPECT_EQ(files.journals.count(kJournal), 1u);
+
+  // The next run while the file is still held: nothing of the backup goes.
+  RecoveryOutcome again = RecoverInterruptedSwap(files, SwapPlacesFor(kDir));
+  EXPECT_TRUE(again.interrupted);
+  EXPECT_EQ(again.notRestored, std::vector<std::wstring>{kDir + L"\\bin\\lanqi.exe"});
+  EXPECT_EQ(files.tree.at(kBackup + L"\\bin\\lanqi.exe"), "old exe");
+  EXPECT_EQ(files.journals.count(kJournal), 1u);
+
+  // Once it is free, the run after puts it back first and cleans up.
+  files.held.clear();
+  again = RecoverInterruptedSwap(files, SwapPlacesFor(kDir));
+  EXPECT_TRUE(again.interrupted);
+  EXPECT_TRUE(again.notRestored.empty());
+  EXPECT_EQ(files.tree, Previous());
+  ExpectNoSwapLeft(files, "recovered");
+}
+
+// A run killed after each single step of a swap (and the next run killed
+// again after each step of its recovery): once a run has recovered, the
+// installation is the one before the swap, or, when the swap had committed,
+// the new one; never a mix, and nothing of the swap is left.
+TEST(StagedSwap, ACrashAfterAnyStepIsRecoveredToAWholeInstallation) {
+  const struct {
+    const char* what;
+    Tree before;
+  } starts[] = {{"upgrade", Previous()}, {"fresh install", {}}};
+  for (const auto& start : starts) {
+    // The whole swap, uncut, for reference.
+    MapFiles whole(Both(start.before, Staged()), StagedFolders());
+    ASSERT_TRUE(SwapIntoPlace(whole, SwapPlacesFor(kDir), kPackage).swapped);
+    whole.RemoveTree(kStage);
+    bool completed = false;
+    for (int crashAt = 0; !completed; ++crashAt) {
+      MapFiles files(Both(start.before, Staged()), StagedFolders());
+      files.budget = crashAt;
+      try {
+        completed = SwapIntoPlace(files, SwapPlacesFor(kDir), kPackage).swapped;
+      } catch (const Crash&) {
+      }
+      if (completed) break;
+      const bool committed = files.appended;
+      const bool movedAny = files.tree != Both(start.before, Staged());
+      for (int recoveryCrashAt = 0;; ++recoveryCrashAt) {
+        const std::string what = std::string(start.what) + ", swap cut after step " + std::to_string(crashAt) +
+                                 ", recovery cut after step " + std::to_string(recoveryCrashAt);
+        MapFiles after(files.tree, files.folders);
+        after.journals = files.journals;
+        after.budget = recoveryCrashAt;
+        bool recovered = false;
+        try {
+          const RecoveryOutcome out = RecoverInterruptedSwap(after, SwapPlacesFor(kDir));
+          recovered = true;
+          EXPECT_TRUE(out.notRestored.empty()) << what;
+          if (movedAny && !committed) EXPECT_TRUE(out.interrupted) << what;
+        } catch (const Crash&) {
+          after.budget = -1;  // the run after that one
+          RecoverInterruptedSwap(after, SwapPlacesFor(kDir));
+        }
+        EXPECT_EQ(after.tree, committed ? whole.tree : start.before) << what;
+        EXPECT_EQ(after.folders, committed ? whole.folders : Folders{}) << what;
+        ExpectNoSwapLeft(after, what);
+        if (recovered) break;
+      }
+    }
+  }
+}
+
+TEST(SwapJournal, ReadsWhatWasWrittenAndRefusesWhatCouldLeaveTheFolder) {
+  const SwapPlan plan = {{L"logs", L"plugins"}, {L"bin\\lanqi.exe", L"plugins\\p.dll"}};
+  const std::wstring text = EncodeJournal(plan);
+  const struct {
+    const char* what;
+    std::wstring text;
+    bool valid;
+    bool committed;
+    std::size_t files;
+  } cases[] = {
+      {"the plan", text, true, false, 2},
+      {"the plan and its commit mark", text + JournalCommitMark(), true, true, 2},
+      {"a last line cut off by a crash", text + L"F\tdata\\x", true, false, 2},
+      {"a header cut off", text.substr(0, 5), false, false, 0},
+      {"nothing", L"", false, false, 0},
+      {"another header", L"lanqi-setup-swap 2\n", false, false, 0},
+      {"a path up out of the folder", text + L"F\t..\\x.dll\n", false, false, 0},
+      {"an absolute path", text + L"F\tC:\\Windows\\x.dll\n", false, false, 0},
+      {"a rooted path", text + L"F\t\\x.dll\n", false, false, 0},
+      {"an empty component", text + L"F\tbin\\\\x.dll\n", false, false, 0},
+      {"an unknown kind", text + L"X\tbin\\x.dll\n", false, false, 0},
+  };
+  for (const auto& c : cases) {
+    const SwapJournal journal = ParseJournal(c.text);
+    EXPECT_EQ(journal.valid, c.valid) << c.what;
+    EXPECT_EQ(journal.committed, c.committed) << c.what;
+    EXPECT_EQ(journal.plan.files.size(), c.files) << c.what;
+  }
+  const SwapJournal whole = ParseJournal(text);
+  EXPECT_EQ(whole.plan.folders, plan.folders);
+  EXPECT_EQ(whole.plan.files, plan.files);
+}
+
+TEST(StagedSwap, LeftoversWithoutAJournalAreSettled) {
+  // A stage from an extraction that died, and a backup an earlier installer
+  // kept: its file whose place is empty goes back, the replaced one goes.
+  MapFiles files(Both(Previous(), {{kStage + L"\\bin\\lanqi.exe", "half"},
+                                   {kBackup + L"\\data\\a.dat", "older a"},
+                                   {kBackup + L"\\data\\lost.dat", "lost"}}),
+                 {});
+  const RecoveryOutcome out = RecoverInterruptedSwap(files, SwapPlacesFor(kDir));
+  EXPECT_TRUE(out.leftovers);
+  EXPECT_FALSE(out.interrupted);
+  EXPECT_EQ(files.tree, Both(Previous(), {{kDir + L"\\data\\lost.dat", "lost"}}));
+  ExpectNoSwapLeft(files, "leftovers");
+
+  MapFiles clean(Previous(), {});
+  const RecoveryOutcome none = RecoverInterruptedSwap(clean, SwapPlacesFor(kDir));
+  EXPECT_FALSE(none.leftovers);
+  EXPECT_EQ(clean.tree, Previous());
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ class SwapFilesTest : public testing::Test {
     ASSERT_TRUE(files.MakeFolders(places_.installDir + L"\\bin"));
     ASSERT_TRUE(files.MakeFolders(places_.stageDir + L"\\bin"));
     ASSERT_TRUE(files.MakeFolders(places_.stageDir + L"\\data\\new"));
+    ASSERT_TRUE(files.MakeFolders(places_.stageDir + L"\\logs"));
     ASSERT_TRUE(WriteWholeFile(Live(L"bin\\lanqi.exe"), "old exe"));
     ASSERT_TRUE(WriteWholeFile(Live(L"bin\\core.dll"), "old dll"));
     ASSERT_TRUE(WriteWholeFile(Live(L"bin\\gone.dll"), "old gone"));
@@ -43,9 +44,15 @@ class SwapFilesTest : public testing::Test {
   std::wstring Live(const std::wstring& relative) const { return places_.installDir + L"\\" + relative; }
   std::wstring Staged(const std::wstring& relative) const { return places_.stageDir + L"\\" + relative; }
 
+  bool NothingOfTheSwapLeft() const {
+    return !testing_support::PathExists(places_.stageDir) && !testing_support::PathExists(places_.backupDir) &&
+           !testing_support::PathExists(places_.journal);
+  }
+
   WinTempDir dir_;
   SwapPlaces places_;
-  const std::vector<std::wstring> package_ = {L"bin\\lanqi.exe", L"bin\\core.dll", L"data\\new\\a.dat"};
+  const StagedTree package_ = {{L"bin", L"data", L"data\\new", L"logs"},
+                               {L"bin\\lanqi.exe", L"bin\\core.dll", L"data\\new\\a.dat"}};
 };
 
 TEST_F(SwapFilesTest, AnUpgradeMovesTheNewFilesInAndTheOldOnesAside) {
@@ -56,7 +63,10 @@ TEST_F(SwapFilesTest, AnUpgradeMovesTheNewFilesInAndTheOldOnesAside) {
   EXPECT_EQ(Read(Live(L"bin\\core.dll")), "new dll");
   EXPECT_EQ(Read(Live(L"data\\new\\a.dat")), "new a");
   EXPECT_EQ(Read(Live(L"bin\\gone.dll")), "old gone");  // not in the package: left alone
-  EXPECT_EQ(Read(places_.backupDir + L"\\bin\\core.dll"), "old dll");
+  EXPECT_TRUE(testing_support::PathExists(Live(L"logs")));  // an empty folder of the package
+  // The stage is the caller's to remove.
+  EXPECT_FALSE(testing_support::PathExists(places_.backupDir));
+  EXPECT_FALSE(testing_support::PathExists(places_.journal));
 }
 
 TEST_F(SwapFilesTest, AnOldFileHeldOpenPutsEverythingBack) {
@@ -72,7 +82,25 @@ TEST_F(SwapFilesTest, AnOldFileHeldOpenPutsEverythingBack) {
   EXPECT_EQ(Read(Live(L"bin\\lanqi.exe")), "old exe");
   EXPECT_EQ(Read(Live(L"bin\\core.dll")), "old dll");
   EXPECT_EQ(Read(Live(L"bin\\gone.dll")), "old gone");
-  EXPECT_EQ(Read(Staged(L"bin\\lanqi.exe")), "new exe");  // back on the stage
+  EXPECT_FALSE(testing_support::PathExists(Live(L"data")));  // made by the swap, gone with it
+  EXPECT_TRUE(NothingOfTheSwapLeft());
+}
+
+TEST_F(SwapFilesTest, ASwapCutOffOnDiskIsPutBackByTheNextRun) {
+  // What a run killed after its second move leaves: the journal, the old exe
+  // aside, the new one in place.
+  WindowsSwapFiles files(dir_.path());
+  ASSERT_TRUE(files.WriteJournal(places_.journal, EncodeJournal(SwapPlan{{L"data", L"data\\new"}, package_.files})));
+  ASSERT_TRUE(files.MakeFolders(places_.backupDir + L"\\bin"));
+  ASSERT_TRUE(files.Move(Live(L"bin\\lanqi.exe"), places_.backupDir + L"\\bin\\lanqi.exe"));
+  ASSERT_TRUE(files.Move(Staged(L"bin\\lanqi.exe"), Live(L"bin\\lanqi.exe")));
+  ASSERT_TRUE(files.MakeFolders(Live(L"data\\new")));
+
+  EXPECT_TRUE(SettleInterruptedSwap(dir_.path() + L"\\"));
+  EXPECT_EQ(Read(Live(L"bin\\lanqi.exe")), "old exe");
+  EXPECT_EQ(Read(Live(L"bin\\core.dll")), "old dll");
+  EXPECT_FALSE(testing_support::PathExists(Live(L"data")));
+  EXPECT_TRUE(NothingOfTheSwapLeft());
 }
 
 TEST_F(SwapFilesTest, AJunctionPlantedInTheInstallationIsNeverFollowed) {
