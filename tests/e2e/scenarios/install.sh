@@ -10,6 +10,7 @@ check_installed() {  # name dir package-variant
     local name="$1" dir="$2" variant="$3"
     check "$name: the client and the package's files are in the install directory" \
         [ -f "$dir/bin/lanqi.exe" -a -f "$dir/bin/logo.ico" -a -f "$dir/uninstall.exe" ]
+    check "$name: the package's empty folder is made" [ -d "$dir/userdata" ]
     check "$name: script.bat ran and was deleted" [ -f "$dir/script_ran.txt" -a ! -e "$dir/script.bat" ]
     check "$name: no archive and no md5.txt stay in the install directory" \
         [ ! -e "$dir/QVBETA_PACKGE.zip" -a ! -e "$dir/md5.txt" ]
