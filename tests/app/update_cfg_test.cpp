@@ -59,6 +59,51 @@ TEST(UpdateCfgTest, PackageDigest) {
   }
 }
 
+// Before anything is downloaded: a zip_sha256 that is there but is no
+// SHA-256 stops the installation as a missing package name does; an absent or
+// empty one means no check.
+TEST(UpdateCfgTest, MalformedDigestFailsClosed) {
+  using app::DigestSetting;
+  struct Case {
+    const char* what;
+    const wchar_t* update;  // [Update] lines
+    const wchar_t* version;  // [Version] lines
+    DigestSetting setting;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"no key", L"", L"zip_packge=p.zip\n", DigestSetting::kAbsent, true},
+      {"empty value", L"zip_sha256=\n", L"zip_packge=p.zip\n", DigestSetting::kAbsent, true},
+      {"white space only", L"zip_sha256= \t \n", L"zip_packge=p.zip\n", DigestSetting::kAbsent, true},
+      {"the digest", L"zip_sha256=9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08\n",
+       L"zip_packge=p.zip\n", DigestSetting::kPresent, true},
+      {"white space around it", L"zip_sha256= \t9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08 \n",
+       L"zip_packge=p.zip\n", DigestSetting::kPresent, true},
+      {"63 digits", L"zip_sha256=9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a0\n",
+       L"zip_packge=p.zip\n", DigestSetting::kMalformed, false},
+      {"65 digits", L"zip_sha256=9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a080\n",
+       L"zip_packge=p.zip\n", DigestSetting::kMalformed, false},
+      {"a letter past f", L"zip_sha256=9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a0g\n",
+       L"zip_packge=p.zip\n", DigestSetting::kMalformed, false},
+      {"with its name", L"zip_sha256=sha256:9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08\n",
+       L"zip_packge=p.zip\n", DigestSetting::kMalformed, false},
+      {"an MD5", L"zip_sha256=d41d8cd98f00b204e9800998ecf8427e\n", L"zip_packge=p.zip\n", DigestSetting::kMalformed,
+       false},
+      {"a word", L"zip_sha256=none\n", L"zip_packge=p.zip\n", DigestSetting::kMalformed, false},
+      {"no package name", L"zip_sha256=9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08\n", L"",
+       DigestSetting::kPresent, false},
+      {"neither", L"zip_sha256=12ab\n", L"zip_packge=../p.zip\n", DigestSetting::kMalformed, false},
+  };
+  for (const Case& c : cases) {
+    const auto cfg = Read((std::wstring(L"[Update]\n") + c.update + L"[Version]\n" + c.version).c_str());
+    app::PackageDigest digest = {};
+    const DigestSetting setting = app::ParsePackageDigest(cfg.zipSha256, digest);
+    EXPECT_EQ(setting, c.setting) << c.what;
+    EXPECT_EQ(app::PackageConfigUsable(app::ChoosePackageName(L"", cfg.zipPackage).name, setting), c.usable)
+        << c.what;
+  }
+}
+
 TEST(UpdateCfgTest, DefaultsAndMalformedInput) {
   struct Case {
     const char* name;
