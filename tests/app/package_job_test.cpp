@@ -152,6 +152,37 @@ TEST_F(PackageJobTest, CopiesOnDiskAreNeverReadBack) {
   EXPECT_EQ(cfg, received_.bytes);
 }
 
+// Any one file name goes into the URL percent-encoded as UTF-8; the server
+// finds the file under the name update.cfg wrote, never another one.
+TEST_F(PackageJobTest, NamesAreFetchedPercentEncoded) {
+  struct Case {
+    const wchar_t* name;
+    const char* fetched;
+  };
+  const Case cases[] = {
+      {L"full (1)+~.zip", "/zip_packge/full%20%281%29%2B~.zip"},
+      {L"100%.zip", "/zip_packge/100%25.zip"},
+      {L"%2e%2e", "/zip_packge/%252e%252e"},
+      {L"a#b;c&d=e,f.zip", "/zip_packge/a%23b%3Bc%26d%3De%2Cf.zip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+    fields_.packageOk = 0;
+    DownloadedUpdateCfg("[Version]\r\nzip_packge=" + Gbk(c.name) + "\r\n");
+    Serve(std::wstring(L"LANQI/zip_packge/") + c.name, Package(L"full.zip"));
+    const std::size_t mark = server_.Mark();
+
+    EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
+
+    EXPECT_EQ(fields_.packageOk, 1);
+    const auto requests = server_.EventsWith(mark, " GET ");
+    ASSERT_FALSE(requests.empty());
+    for (const std::string& request : requests) {
+      EXPECT_NE(request.find(std::string("/LANQI") + c.fetched + " "), std::string::npos) << request;
+    }
+  }
+}
+
 // A type.cfg that names anything but a plain file name is ignored, with a
 // log line, as if it named nothing; update.cfg's zip_packge under the same
 // rule leaves no package at all.
@@ -168,10 +199,9 @@ TEST_F(PackageJobTest, NamesThatLeadElsewhereOnTheServerAreRefused) {
        "type.cfg zipname is no plain file name, ignored: ..\\..\\update.cfg"},
       {"slashes up", "../../LANQIbeta/zip_packge/x.zip", "full.zip", L"/zip_packge/full.zip",
        "type.cfg zipname is no plain file name, ignored: ../../LANQIbeta/zip_packge/x.zip"},
-      {"encoded dots", "%2e%2e%2fupdate.cfg", "full.zip", L"/zip_packge/full.zip",
-       "type.cfg zipname is no plain file name, ignored: %2e%2e%2fupdate.cfg"},
-      {"a query", "full.zip?x", "full.zip", L"/zip_packge/full.zip",
-       "type.cfg zipname is no plain file name, ignored: full.zip?x"},
+      {"dot dot", "..", "full.zip", L"/zip_packge/full.zip", "type.cfg zipname is no plain file name, ignored: .."},
+      {"a control character", "full\x7F.zip", "full.zip", L"/zip_packge/full.zip",
+       "type.cfg zipname is no plain file name, ignored: full\x7F.zip"},
       {"zip_packge up", nullptr, "../../drip/1000/100/10", nullptr,
        "update.cfg zip_packge is no plain file name, ignored: ../../drip/1000/100/10"},
   };
