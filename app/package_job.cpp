@@ -115,7 +115,9 @@ void RemoveStage(const SwapPlaces& places, bool keepBackup) {
 DigestSetting DigestSettingOfRun(const PackageJob& job) {
   PackageDigest unused = {};
   const DigestSetting setting = ParsePackageDigest(job.updateCfg.cfg.zipSha256, unused);
-  if (setting == DigestSetting::kMalformed) CPublicFunction::WriteLog(kLogDigestMalformed + job.updateCfg.cfg.zipSha256);
+  if (setting == DigestSetting::kMalformed) {
+    CPublicFunction::WriteLog(kLogDigestMalformed + job.updateCfg.cfg.zipSha256);
+  }
   return setting;
 }
 

@@ -293,7 +293,8 @@ TEST_F(PackageJobTest, TheDigestDecidesWhetherThePackageIsUnpacked) {
   const Case cases[] = {
       {"the package's digest", good, true, 1, ""},
       {"in capitals", upper, true, 1, ""},
-      {"no SHA-256: not checked", "12ab", true, 1, "[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_sha256 is no"},
+      {"white space around it", " \t" + good + " ", true, 1, ""},
+      {"empty: not checked", "", true, 1, ""},
       {"another digest", Sha256Text("other bytes", temp_), false, 2,
        "[CMainFrame::Thread_Download_Whole_Packge] the package does not match update.cfg zip_sha256"},
   };
@@ -323,11 +324,43 @@ TEST_F(PackageJobTest, TheDigestDecidesWhetherThePackageIsUnpacked) {
       EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextExtractionFailed, 0}));
       EXPECT_EQ(host_.closes, 1);
     }
+    bool logged = false;
+    for (const std::string& line : log.Lines()) {
+      logged = logged || (*c.logLine && line.rfind(c.logLine, 0) == 0);
+      EXPECT_EQ(line.find("zip_sha256 is no SHA-256"), std::string::npos) << line;
+    }
     if (*c.logLine) {
-      bool logged = false;
-      for (const std::string& line : log.Lines()) logged = logged || line.rfind(c.logLine, 0) == 0;
       EXPECT_TRUE(logged) << c.logLine;
     }
+  }
+}
+
+// A zip_sha256 that is there but is no SHA-256 fails closed: the server's
+// configuration error, as without a package name, and nothing is downloaded.
+TEST_F(PackageJobTest, AMalformedDigestStopsBeforeTheDownload) {
+  Serve(L"LANQI/zip_packge/full.zip", Package(L"full.zip"));
+  for (const char* value : {"12ab", "sha256:ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad",
+                            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015a"}) {
+    SCOPED_TRACE(value);
+    host_ = RecordingHost();
+    fields_.installState = kStateReady;
+    LogTail log;
+    DownloadedUpdateCfg(std::string("[Update]\r\nzip_sha256= ") + value + " \r\n[Version]\r\nzip_packge=full.zip\r\n");
+    const std::size_t mark = server_.Mark();
+
+    EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobNoPackage);
+
+    EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextServerConfig, 0}));
+    EXPECT_EQ(host_.closes, 1);
+    EXPECT_EQ(fields_.packageOk, 0);
+    EXPECT_EQ(fields_.installState, kStatePreparing);
+    EXPECT_EQ(report_.nDownloadMs, kUnset);
+    EXPECT_THAT(server_.EventsSince(mark), IsEmpty());
+    EXPECT_THAT(events_.TakeAll(), IsEmpty());
+    EXPECT_FALSE(PathExists(Install(L"bin\\lanqi.exe")));
+    EXPECT_THAT(log.Lines(), Contains(std::string("[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_sha256 "
+                                                  "is no SHA-256 (64 hexadecimal digits), the installation stops: ") +
+                                      value));
   }
 }
 
