@@ -14,8 +14,19 @@ std::wstring ServerBase(std::wstring_view baseUrl, std::string_view channel);
 
 // serverBase + "/update.cfg".
 std::wstring UpdateCfgUrl(std::wstring_view serverBase);
-// serverBase + "/zip_packge/" + package name.
+// serverBase + "/zip_packge/" + the package name, percent-encoded
+// (PercentEncodePathSegment). The name is one IsPlainPackageName accepts; a
+// name that is no valid UTF-16 gives "".
 std::wstring PackageUrl(std::wstring_view serverBase, std::wstring_view packageName);
+
+// text as one segment of a URL path: its characters as UTF-8, each byte
+// percent-encoded ("%E6", upper-case hex) except the unreserved characters of
+// RFC 3986 (A-Z, a-z, 0-9, "-", ".", "_", "~"), which stay as they are. So a
+// space is "%20", "+" "%2B", "%" "%25", "?" "%3F", "#" "%23", "/" "%2F". The
+// result is ASCII that every transport sends unchanged. False, and out
+// untouched, when text is no valid UTF-16 (a lone surrogate; with a 32-bit
+// wchar_t, a surrogate or a value past U+10FFFF).
+bool PercentEncodePathSegment(std::wstring_view text, std::wstring& out);
 
 // The downloaded update.cfg: tempDir (GetTempPathW, ends with "\") + "qvapp\update.cfg".
 std::wstring TempUpdateCfgPath(std::wstring_view tempDir);

@@ -40,7 +40,7 @@ constexpr wchar_t kLogTypeNameRefused[] =
 constexpr wchar_t kLogUpdateNameRefused[] =
     L"[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_packge is no plain file name, ignored: ";
 constexpr wchar_t kLogDigestMalformed[] =
-    L"[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_sha256 is no SHA-256 (64 hexadecimal digits), not checked: ";
+    L"[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_sha256 is no SHA-256 (64 hexadecimal digits), the installation stops: ";
 constexpr char kLogDigestMismatch[] =
     "[CMainFrame::Thread_Download_Whole_Packge] the package does not match update.cfg zip_sha256";
 constexpr char kLogDigestUnreadable[] =
@@ -89,19 +89,20 @@ std::wstring FindPackageName(const PackageJob& job, const std::wstring& typeCfg)
   return choice.name;
 }
 
-// The digest update.cfg names, when it names a well-formed one.
-bool WantedDigest(const PackageJob& job, PackageDigest& digest) {
-  const std::wstring& text = job.updateCfg.cfg.zipSha256;
-  switch (ParsePackageDigest(text, digest)) {
-    case DigestSetting::kPresent:
-      return true;
-    case DigestSetting::kMalformed:
-      CPublicFunction::WriteLog(kLogDigestMalformed + text);
-      return false;
-    case DigestSetting::kAbsent:
-      break;
+// update.cfg's zip_sha256 as RunPackageJob decides on it; a malformed one is logged.
+DigestSetting DigestSettingOfRun(const PackageJob& job) {
+  PackageDigest unused = {};
+  const DigestSetting setting = ParsePackageDigest(job.updateCfg.cfg.zipSha256, unused);
+  if (setting == DigestSetting::kMalformed) {
+    CPublicFunction::WriteLog(kLogDigestMalformed + job.updateCfg.cfg.zipSha256);
   }
-  return false;
+  return setting;
+}
+
+// The digest update.cfg names, when it names one (a malformed one has
+// stopped the run before the download).
+bool WantedDigest(const PackageJob& job, PackageDigest& digest) {
+  return ParsePackageDigest(job.updateCfg.cfg.zipSha256, digest) == DigestSetting::kPresent;
 }
 
 // The archive checked against the digest (when there is one) and unpacked
@@ -238,7 +239,7 @@ int RunPackageJob(const PackageJob& job) {
   }
 
   const std::wstring packageName = FindPackageName(job, paths.typeCfg);
-  if (packageName.empty()) {
+  if (!PackageConfigUsable(packageName, DigestSettingOfRun(job))) {
     job.host.ask(kTextServerConfig, 0);
     job.host.close();
     return kPackageJobNoPackage;

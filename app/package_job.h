@@ -48,7 +48,7 @@ struct PackageJob {
 
 // The thread's result.
 inline constexpr int kPackageJobDone = 0;         // packageOk tells how it went
-inline constexpr int kPackageJobNoPackage = -1;   // no package name; the window was closed
+inline constexpr int kPackageJobNoPackage = -1;   // no package name, or a malformed zip_sha256; the window was closed
 
 int RunPackageJob(const PackageJob& job);
 

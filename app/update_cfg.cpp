@@ -27,9 +27,10 @@ std::wstring ReadTypeCfgZipName(const ProfileText& cfg) { return Trim(cfg.GetStr
 
 bool IsPlainPackageName(std::wstring_view name) {
   if (name.empty() || name == L"." || name == L"..") return false;
+  const std::int64_t length = Utf16Length(name);  // -1: no valid UTF-16
+  if (length < 0 || length > kPackageNameMaxChars) return false;
   for (const wchar_t c : name) {
-    const bool letterOrDigit = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
-    if (!letterOrDigit && c != L'.' && c != L'_' && c != L'-' && c != L' ') return false;
+    if (c == L'/' || c == L'\\' || static_cast<std::uint32_t>(c) < 0x20 || c == 0x7F) return false;
   }
   return true;
 }

@@ -40,10 +40,14 @@ inline constexpr std::size_t kUpdateCfgMaxBytes = 1 << 20;
 // [type] zipname of type.cfg, trimmed; "" when missing.
 std::wstring ReadTypeCfgZipName(const ProfileText& cfg);
 
-// A name the package URL may end with: a plain file name of ASCII letters,
-// digits, ".", "_", "-" and spaces, not "." or "..". Anything else could
-// reach another file of the server ("..\\", "/", "%2e%2e", "?", "#", ":").
+// A name the package URL may end with: any one file name the server can
+// hold (Chinese, spaces, "+", "(1)", "~", "%", "#", ...), which PackageUrl
+// percent-encodes, so that it stays one segment of the path. Refused is only
+// what could change the request or is no name: "", "." and "..", a "/" or
+// "\\", a control character (below U+0020, and U+007F), invalid UTF-16 (a
+// lone surrogate), more than kPackageNameMaxChars UTF-16 code units.
 bool IsPlainPackageName(std::wstring_view name);
+inline constexpr std::int64_t kPackageNameMaxChars = 259;
 
 struct PackageChoice {
   std::wstring name;           // "" means the server is misconfigured

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/install_dir_rules.h"
+#include "app/install_locations.h"
 #include "app/profile_text.h"
 #include "app/text_util.h"
 #include "app/update_cfg.h"
@@ -48,8 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckText(zipName, true);
   const app::PackageChoice choice = app::ChoosePackageName(zipName, update.zipPackage);
   CheckText(choice.name, true);
-  // Whatever the files say, the URL only ever ends with a plain name.
-  if (!choice.name.empty() && !app::IsPlainPackageName(choice.name)) __builtin_trap();
+  // Whatever the files say, the URL only ever ends with a plain name, as one
+  // segment of unreserved characters and percent escapes.
+  if (!choice.name.empty()) {
+    if (!app::IsPlainPackageName(choice.name)) __builtin_trap();
+    std::wstring encoded;
+    if (!app::PercentEncodePathSegment(choice.name, encoded)) __builtin_trap();
+    for (const wchar_t c : encoded) {
+      const bool unreserved = (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') ||
+                              c == L'-' || c == L'.' || c == L'_' || c == L'~';
+      if (!unreserved && c != L'%') __builtin_trap();
+    }
+    if (encoded == L"." || encoded == L"..") __builtin_trap();
+  }
 
   // Names from the server also pass through the directory rules unharmed.
   const std::vector<app::DriveInfo> drives = {{L"C:", L"", 0, false, false}};

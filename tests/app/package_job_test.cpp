@@ -152,6 +152,37 @@ TEST_F(PackageJobTest, CopiesOnDiskAreNeverReadBack) {
   EXPECT_EQ(cfg, received_.bytes);
 }
 
+// Any one file name goes into the URL percent-encoded as UTF-8; the server
+// finds the file under the name update.cfg wrote, never another one.
+TEST_F(PackageJobTest, NamesAreFetchedPercentEncoded) {
+  struct Case {
+    const wchar_t* name;
+    const char* fetched;
+  };
+  const Case cases[] = {
+      {L"full (1)+~.zip", "/zip_packge/full%20%281%29%2B~.zip"},
+      {L"100%.zip", "/zip_packge/100%25.zip"},
+      {L"%2e%2e", "/zip_packge/%252e%252e"},
+      {L"a#b;c&d=e,f.zip", "/zip_packge/a%23b%3Bc%26d%3De%2Cf.zip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+    fields_.packageOk = 0;
+    DownloadedUpdateCfg("[Version]\r\nzip_packge=" + Gbk(c.name) + "\r\n");
+    Serve(std::wstring(L"LANQI/zip_packge/") + c.name, Package(L"full.zip"));
+    const std::size_t mark = server_.Mark();
+
+    EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
+
+    EXPECT_EQ(fields_.packageOk, 1);
+    const auto requests = server_.EventsWith(mark, " GET ");
+    ASSERT_FALSE(requests.empty());
+    for (const std::string& request : requests) {
+      EXPECT_NE(request.find(std::string("/LANQI") + c.fetched + " "), std::string::npos) << request;
+    }
+  }
+}
+
 // A type.cfg that names anything but a plain file name is ignored, with a
 // log line, as if it named nothing; update.cfg's zip_packge under the same
 // rule leaves no package at all.
@@ -168,10 +199,9 @@ TEST_F(PackageJobTest, NamesThatLeadElsewhereOnTheServerAreRefused) {
        "type.cfg zipname is no plain file name, ignored: ..\\..\\update.cfg"},
       {"slashes up", "../../LANQIbeta/zip_packge/x.zip", "full.zip", L"/zip_packge/full.zip",
        "type.cfg zipname is no plain file name, ignored: ../../LANQIbeta/zip_packge/x.zip"},
-      {"encoded dots", "%2e%2e%2fupdate.cfg", "full.zip", L"/zip_packge/full.zip",
-       "type.cfg zipname is no plain file name, ignored: %2e%2e%2fupdate.cfg"},
-      {"a query", "full.zip?x", "full.zip", L"/zip_packge/full.zip",
-       "type.cfg zipname is no plain file name, ignored: full.zip?x"},
+      {"dot dot", "..", "full.zip", L"/zip_packge/full.zip", "type.cfg zipname is no plain file name, ignored: .."},
+      {"a control character", "full\x7F.zip", "full.zip", L"/zip_packge/full.zip",
+       "type.cfg zipname is no plain file name, ignored: full\x7F.zip"},
       {"zip_packge up", nullptr, "../../drip/1000/100/10", nullptr,
        "update.cfg zip_packge is no plain file name, ignored: ../../drip/1000/100/10"},
   };
@@ -263,7 +293,8 @@ TEST_F(PackageJobTest, TheDigestDecidesWhetherThePackageIsUnpacked) {
   const Case cases[] = {
       {"the package's digest", good, true, 1, ""},
       {"in capitals", upper, true, 1, ""},
-      {"no SHA-256: not checked", "12ab", true, 1, "[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_sha256 is no"},
+      {"white space around it", " \t" + good + " ", true, 1, ""},
+      {"empty: not checked", "", true, 1, ""},
       {"another digest", Sha256Text("other bytes", temp_), false, 2,
        "[CMainFrame::Thread_Download_Whole_Packge] the package does not match update.cfg zip_sha256"},
   };
@@ -293,11 +324,43 @@ TEST_F(PackageJobTest, TheDigestDecidesWhetherThePackageIsUnpacked) {
       EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextExtractionFailed, 0}));
       EXPECT_EQ(host_.closes, 1);
     }
+    bool logged = false;
+    for (const std::string& line : log.Lines()) {
+      logged = logged || (*c.logLine && line.rfind(c.logLine, 0) == 0);
+      EXPECT_EQ(line.find("zip_sha256 is no SHA-256"), std::string::npos) << line;
+    }
     if (*c.logLine) {
-      bool logged = false;
-      for (const std::string& line : log.Lines()) logged = logged || line.rfind(c.logLine, 0) == 0;
       EXPECT_TRUE(logged) << c.logLine;
     }
+  }
+}
+
+// A zip_sha256 that is there but is no SHA-256 fails closed: the server's
+// configuration error, as without a package name, and nothing is downloaded.
+TEST_F(PackageJobTest, AMalformedDigestStopsBeforeTheDownload) {
+  Serve(L"LANQI/zip_packge/full.zip", Package(L"full.zip"));
+  for (const char* value : {"12ab", "sha256:ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad",
+                            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015a"}) {
+    SCOPED_TRACE(value);
+    host_ = RecordingHost();
+    fields_.installState = kStateReady;
+    LogTail log;
+    DownloadedUpdateCfg(std::string("[Update]\r\nzip_sha256= ") + value + " \r\n[Version]\r\nzip_packge=full.zip\r\n");
+    const std::size_t mark = server_.Mark();
+
+    EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobNoPackage);
+
+    EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextServerConfig, 0}));
+    EXPECT_EQ(host_.closes, 1);
+    EXPECT_EQ(fields_.packageOk, 0);
+    EXPECT_EQ(fields_.installState, kStatePreparing);
+    EXPECT_EQ(report_.nDownloadMs, kUnset);
+    EXPECT_THAT(server_.EventsSince(mark), IsEmpty());
+    EXPECT_THAT(events_.TakeAll(), IsEmpty());
+    EXPECT_FALSE(PathExists(Install(L"bin\\lanqi.exe")));
+    EXPECT_THAT(log.Lines(), Contains(std::string("[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_sha256 "
+                                                  "is no SHA-256 (64 hexadecimal digits), the installation stops: ") +
+                                      value));
   }
 }
 

@@ -59,6 +59,51 @@ TEST(UpdateCfgTest, PackageDigest) {
   }
 }
 
+// Before anything is downloaded: a zip_sha256 that is there but is no
+// SHA-256 stops the installation as a missing package name does; an absent or
+// empty one means no check.
+TEST(UpdateCfgTest, MalformedDigestFailsClosed) {
+  using app::DigestSetting;
+  struct Case {
+    const char* what;
+    const wchar_t* update;  // [Update] lines
+    const wchar_t* version;  // [Version] lines
+    DigestSetting setting;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"no key", L"", L"zip_packge=p.zip\n", DigestSetting::kAbsent, true},
+      {"empty value", L"zip_sha256=\n", L"zip_packge=p.zip\n", DigestSetting::kAbsent, true},
+      {"white space only", L"zip_sha256= \t \n", L"zip_packge=p.zip\n", DigestSetting::kAbsent, true},
+      {"the digest", L"zip_sha256=9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08\n",
+       L"zip_packge=p.zip\n", DigestSetting::kPresent, true},
+      {"white space around it", L"zip_sha256= \t9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08 \n",
+       L"zip_packge=p.zip\n", DigestSetting::kPresent, true},
+      {"63 digits", L"zip_sha256=9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a0\n",
+       L"zip_packge=p.zip\n", DigestSetting::kMalformed, false},
+      {"65 digits", L"zip_sha256=9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a080\n",
+       L"zip_packge=p.zip\n", DigestSetting::kMalformed, false},
+      {"a letter past f", L"zip_sha256=9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a0g\n",
+       L"zip_packge=p.zip\n", DigestSetting::kMalformed, false},
+      {"with its name", L"zip_sha256=sha256:9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08\n",
+       L"zip_packge=p.zip\n", DigestSetting::kMalformed, false},
+      {"an MD5", L"zip_sha256=d41d8cd98f00b204e9800998ecf8427e\n", L"zip_packge=p.zip\n", DigestSetting::kMalformed,
+       false},
+      {"a word", L"zip_sha256=none\n", L"zip_packge=p.zip\n", DigestSetting::kMalformed, false},
+      {"no package name", L"zip_sha256=9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08\n", L"",
+       DigestSetting::kPresent, false},
+      {"neither", L"zip_sha256=12ab\n", L"zip_packge=../p.zip\n", DigestSetting::kMalformed, false},
+  };
+  for (const Case& c : cases) {
+    const auto cfg = Read((std::wstring(L"[Update]\n") + c.update + L"[Version]\n" + c.version).c_str());
+    app::PackageDigest digest = {};
+    const DigestSetting setting = app::ParsePackageDigest(cfg.zipSha256, digest);
+    EXPECT_EQ(setting, c.setting) << c.what;
+    EXPECT_EQ(app::PackageConfigUsable(app::ChoosePackageName(L"", cfg.zipPackage).name, setting), c.usable)
+        << c.what;
+  }
+}
+
 TEST(UpdateCfgTest, DefaultsAndMalformedInput) {
   struct Case {
     const char* name;
@@ -109,25 +154,31 @@ TEST(UpdateCfgTest, PackageName) {
       {L"[other]\nzipname=t.zip\n", L"server.zip", L"server.zip", false, false},
       {nullptr, L"server.zip", L"server.zip", false, false},
       {nullptr, L"", L"", false, false},  // "服务器配置异常！"
-      // Names that would reach another file of the server: refused, as if
-      // type.cfg named nothing.
+      // Any one file name the server can hold; PackageUrl encodes it.
+      {L"[type]\nzipname=安装包.zip\n", L"server.zip", L"安装包.zip", false, false},
+      {L"[type]\nzipname=%2e%2e%2fx.zip\n", L"server.zip", L"%2e%2e%2fx.zip", false, false},
+      {L"[type]\nzipname=a.zip?x=1\n", L"server.zip", L"a.zip?x=1", false, false},
+      {L"[type]\nzipname=a.zip#top\n", L"server.zip", L"a.zip#top", false, false},
+      {L"[type]\nzipname=C:a.zip\n", L"server.zip", L"C:a.zip", false, false},
+      {L"[type]\nzipname=...\n", L"server.zip", L"...", false, false},
+      {nullptr, L"澜启 full (1)+~.zip", L"澜启 full (1)+~.zip", false, false},
+      {nullptr, L"100%.zip", L"100%.zip", false, false},
+      // Names that would reach another file of the server, or are none:
+      // refused, as if type.cfg named nothing.
       {L"[type]\nzipname=..\\..\\update.cfg\n", L"server.zip", L"server.zip", true, false},
       {L"[type]\nzipname=../secret.zip\n", L"server.zip", L"server.zip", true, false},
       {L"[type]\nzipname=/etc/passwd\n", L"server.zip", L"server.zip", true, false},
-      {L"[type]\nzipname=%2e%2e%2fx.zip\n", L"server.zip", L"server.zip", true, false},
+      {L"[type]\nzipname=sub\\a.zip\n", L"server.zip", L"server.zip", true, false},
       {L"[type]\nzipname=..\n", L"server.zip", L"server.zip", true, false},
       {L"[type]\nzipname=.\n", L"server.zip", L"server.zip", true, false},
-      {L"[type]\nzipname=a.zip?x=1\n", L"server.zip", L"server.zip", true, false},
-      {L"[type]\nzipname=a.zip#top\n", L"server.zip", L"server.zip", true, false},
       {L"[type]\nzipname=https://evil.example/a.zip\n", L"server.zip", L"server.zip", true, false},
-      {L"[type]\nzipname=C:a.zip\n", L"server.zip", L"server.zip", true, false},
-      {L"[type]\nzipname=安装包.zip\n", L"server.zip", L"server.zip", true, false},
       {L"[type]\nzipname=a\tb.zip\n", L"server.zip", L"server.zip", true, false},
+      {L"[type]\nzipname=a\x7F.zip\n", L"server.zip", L"server.zip", true, false},
       // The same rule for update.cfg's zip_packge: nothing is left.
       {nullptr, L"../../drip/40000000/65536/100", L"", false, true},
       {nullptr, L"..\\x.zip", L"", false, true},
-      {nullptr, L"%2e%2e", L"", false, true},
       {nullptr, L"..", L"", false, true},
+      {nullptr, L"a\x01.zip", L"", false, true},
       {L"[type]\nzipname=../a.zip\n", L"sub/b.zip", L"", true, true},
       {L"[type]\nzipname=t.zip\n", L"../b.zip", L"t.zip", false, false},  // never looked at
   };
@@ -140,6 +191,41 @@ TEST(UpdateCfgTest, PackageName) {
     EXPECT_EQ(choice.typeRefused, c.typeRefused);
     EXPECT_EQ(choice.updateRefused, c.updateRefused);
   }
+}
+
+// The rule on its own, for what an INI value cannot carry and for lengths.
+TEST(UpdateCfgTest, PlainPackageNames) {
+  const std::wstring longest = std::wstring(255, L'n') + L".zip";  // 259 characters
+  const std::wstring longestChinese(app::kPackageNameMaxChars, L'澜');
+  struct Case {
+    const char* what;
+    std::wstring name;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"259 characters", longest, true},
+      {"260 characters", longest + L"x", false},
+      {"259 Chinese characters", longestChinese, true},
+      {"260 Chinese characters", longestChinese + L"澜", false},
+      // A character past U+FFFF counts twice, as Windows counts it.
+      {"258 characters and one past U+FFFF", std::wstring(258, L'n') + L"\U0001F600", false},
+      {"257 characters and one past U+FFFF", std::wstring(257, L'n') + L"\U0001F600", true},
+      {"empty", L"", false},
+      {"a NUL", std::wstring(L"a\0b.zip", 7), false},
+      {"line feed", L"a\nb.zip", false},
+      {"unit separator", L"a\x1F.zip", false},
+      {"DEL", L"a\x7F.zip", false},
+      {"no-break space is no control character", L"a\u00A0b.zip", true},
+      {"lone high surrogate", std::wstring(L"a") + static_cast<wchar_t>(0xD83D) + L".zip", false},
+      {"lone low surrogate", std::wstring(L"a") + static_cast<wchar_t>(0xDE00) + L".zip", false},
+      {"a pair", L"\U0001F600.zip", true},
+      {"dot dot", L"..", false},
+      {"dot dot and more", L"..a", true},
+      {"slash", L"a/b", false},
+      {"backslash", L"a\\b", false},
+      {"space, plus, parentheses, tilde, percent, hash", L"a b+(1)~%#.zip", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::IsPlainPackageName(c.name), c.plain) << c.what;
 }
 
 TEST(InstalledVersionTest, FlagsAndDirectory) {

@@ -46,7 +46,9 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   /reply/NAME                    200 with the bytes of STATE/replies/NAME
   /                              as /reply/report (the report endpoint is a
                                  bare scheme and host)
-  anything else                  a file below --docroot, with an ETag and a
+  anything else                  a file below --docroot (each segment of the
+                                 path percent-decoded as UTF-8 on its own;
+                                 an encoded "/" finds nothing), with an ETag and a
                                  Last-Modified, and the rest of it for
                                  "Range: bytes=N-" (206) unless an If-Range
                                  names neither; where there is none
@@ -237,6 +239,24 @@ class State:
             with open(path, "w", encoding="ascii") as f:
                 f.write(str(left - 1))
             return True
+
+
+def docroot_relative(path):
+    """The file below the docroot that a URL path names: each segment
+    percent-decoded as UTF-8 on its own ("%2B" is "+", and "+" stays "+"), so
+    that an encoded "/" is part of a name, which no file has; None then, and
+    for bytes that are no UTF-8."""
+    names = []
+    for segment in path.split("/"):
+        try:
+            name = urllib.parse.unquote(segment, errors="strict")
+        except UnicodeDecodeError:
+            return None
+        if "/" in name or "\0" in name:
+            return None
+        if name:
+            names.append(name)
+    return os.path.join(*names) if names else ""
 
 
 def reset_connection(sock):
@@ -465,7 +485,11 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         if root is None:
             self.send_body(404, b"not found")
             return
-        full = os.path.realpath(os.path.join(root, urllib.parse.unquote(path).lstrip("/")))
+        relative = docroot_relative(path)
+        if relative is None:
+            self.send_body(404, b"not found")
+            return
+        full = os.path.realpath(os.path.join(root, relative))
         inside = full.startswith(os.path.realpath(root) + os.sep)
         while inside and os.path.exists(os.path.join(self.server.state.folder, "hold")):
             time.sleep(0.1)

@@ -3,9 +3,15 @@
 extraction_failed="主程序文件释放失败,请确认后重试！"
 client_question="软件正在运行，是否强制关闭？"
 
+# A name the server holds as it is and the installer asks for percent-encoded.
+odd_name="澜启 full (1)+~.zip"
+odd_path=/LANQI/zip_packge/%E6%BE%9C%E5%90%AF%20full%20%281%29%2B~.zip
+
 prepare_packages() {
     local variant
     for variant in corrupt no-client no-name; do make_package "$variant" --variant "$variant" --filler-mib 1 || return 1; done
+    make_package odd-name --name "$odd_name" --filler-mib 1 || return 1
+    make_package digest-malformed --digest malformed --filler-mib 1 || return 1
     make_box_references "$extraction_failed" 0 "服务器配置异常！" 0 "$client_question" 1
 }
 
@@ -47,6 +53,50 @@ scenario_no_name() {
     check "no-name: no package was asked for" [ "$(new_requests | grep -c zip_packge)" = 0 ]
     check "no-name: no uninstall entry" no_uninstall_entry
     check "no-name: the report arrived without failure events" report_without_failure
+}
+
+# The transports (curl, winhttp, moniker) that asked for the package by PATH
+# exactly (the moniker adds its "?skq=" query), one a line; and every other
+# path of zip_packge/ that was asked for, as "other PATH".
+package_askers() {  # path
+    new_requests | awk -v p="$1" '$4 == "GET" && $5 ~ /\/zip_packge\// {
+        if ($5 == p || index($5, p "?skq=") == 1) print $3; else print "other " $5 }' | sort -u
+}
+
+# Its name percent-encoded as UTF-8 in the URL, which no transport changes:
+# libcurl and then WinHTTP are cut off, so that each of the three asks for it.
+scenario_odd_name() {
+    use_package odd-name
+    local size; size=$(stat -c %s "$work/pkg-odd-name/LANQI/zip_packge/$odd_name")
+    printf '%s\n' "drop $((size / 2))" "drop $((size * 3 / 4))" > "$state/fault"
+    check "odd-name: the installation completes" install_with_defaults
+    local askers; askers=$(package_askers "$odd_path")
+    echo "   asked for the package: $(tr '\n' ' ' <<<"$askers")"
+    check "odd-name: libcurl, WinHTTP and the URL moniker asked for $odd_path, and for nothing else" \
+        [ "$askers" = "$(printf 'curl\nmoniker\nwinhttp')" ]
+    check "odd-name: WinHTTP asked for the rest" \
+        bash -c 'grep -Eq "^[0-9]+ https winhttp GET ${1//./\\.} 0 range=[1-9][0-9]*-\$" <<<"$2"' _ "$odd_path" "$(new_requests)"
+    check "odd-name: the client is installed and started" wait_for 50 client_started "$(default_dir)"
+    check "odd-name: the client is the package's" \
+        cmp -s "$(default_dir)/bin/lanqi.exe" "$fixtures/lanqi_client_title.exe"
+    check "odd-name: the report carries no failure" report_without_failure
+}
+
+# zip_sha256 present but no SHA-256: the configuration error, as without a name.
+scenario_digest_malformed() {
+    use_package digest-malformed
+    local value; value=$(ini_text "$docroot/LANQI/update.cfg" | sed -n 's/^zip_sha256=//p')
+    start_installer && wait_ready
+    click_control "push button" 立即安装
+    check "digest-malformed: the message" box_shows digest-malformed-1-message "服务器配置异常！" 0
+    answer ok-alone
+    check "digest-malformed: the installer closes" wait_end 100
+    check "digest-malformed: the value is logged" \
+        logged "update.cfg zip_sha256 is no SHA-256 (64 hexadecimal digits), the installation stops: $value"
+    check "digest-malformed: no package was asked for" [ "$(new_requests | grep -c zip_packge)" = 0 ]
+    check "digest-malformed: nothing was installed" [ ! -e "$(default_dir)/bin/lanqi.exe" ]
+    check "digest-malformed: no uninstall entry" no_uninstall_entry
+    check "digest-malformed: the report arrived without failure events" report_without_failure
 }
 
 # Starts the sample client from a folder of its own; it holds the client mutex.
