@@ -75,6 +75,17 @@ class PackageJobTest : public JobTest {
   std::wstring ServerBase() const { return BaseUrl() + L"LANQI"; }
   std::wstring Install(const std::wstring& relative) const { return temp_.Child(L"install\\" + relative); }
 
+  // "服务器配置异常！", the window closed, and nothing asked of the server since mark.
+  void ExpectConfigErrorWithoutDownload(std::size_t mark) {
+    EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextServerConfig, 0}));
+    EXPECT_EQ(host_.closes, 1);
+    EXPECT_EQ(fields_.packageOk, 0);
+    EXPECT_EQ(fields_.installState, kStatePreparing);
+    EXPECT_EQ(report_.nDownloadMs, kUnset);
+    EXPECT_THAT(server_.EventsSince(mark), IsEmpty());
+    EXPECT_THAT(events_.TakeAll(), IsEmpty());
+  }
+
   app::ReceivedUpdateCfg received_;
   WindowFields fields_;
   InstallReport report_;
@@ -245,13 +256,7 @@ TEST_F(PackageJobTest, NoPackageNameClosesWithoutADownload) {
 
   EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobNoPackage);
 
-  EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextServerConfig, 0}));
-  EXPECT_EQ(host_.closes, 1);
-  EXPECT_EQ(fields_.packageOk, 0);
-  EXPECT_EQ(fields_.installState, kStatePreparing);
-  EXPECT_EQ(report_.nDownloadMs, kUnset);
-  EXPECT_THAT(server_.EventsSince(mark), IsEmpty());
-  EXPECT_THAT(events_.TakeAll(), IsEmpty());
+  ExpectConfigErrorWithoutDownload(mark);
 }
 
 // A package that downloads but does not install: the window is told, the
@@ -350,13 +355,7 @@ TEST_F(PackageJobTest, AMalformedDigestStopsBeforeTheDownload) {
 
     EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobNoPackage);
 
-    EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextServerConfig, 0}));
-    EXPECT_EQ(host_.closes, 1);
-    EXPECT_EQ(fields_.packageOk, 0);
-    EXPECT_EQ(fields_.installState, kStatePreparing);
-    EXPECT_EQ(report_.nDownloadMs, kUnset);
-    EXPECT_THAT(server_.EventsSince(mark), IsEmpty());
-    EXPECT_THAT(events_.TakeAll(), IsEmpty());
+    ExpectConfigErrorWithoutDownload(mark);
     EXPECT_FALSE(PathExists(Install(L"bin\\lanqi.exe")));
     EXPECT_THAT(log.Lines(), Contains(std::string("[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_sha256 "
                                                   "is no SHA-256 (64 hexadecimal digits), the installation stops: ") +
