@@ -124,7 +124,7 @@ PackageCheck CheckAndStage(const RunPaths& paths, const PackageDigest* digest, D
     }
   }
   WindowsSwapFiles(paths.places.installDir).RemoveTree(paths.places.stageDir);
-  const bool unpacked = UnZipSomeFileEX(paths.archive, paths.stageTarget) != 0;
+  const bool unpacked = UnZipSomeFileEX(paths.archive, paths.stageTarget, InstallDirWithSlash(paths.places.installDir)) != 0;
   error = ::GetLastError();
   if (!unpacked) return PackageCheck::kBadArchive;
   // An archive that unpacks without the client is no installation at all.

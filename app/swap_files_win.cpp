@@ -7,6 +7,7 @@
 
 #include "sys/fs_helpers.h"
 #include "sys/handles.h"
+#include "sys/long_path.h"
 #include "sys/pinned_path.h"
 #include "sys/public_function.h"
 
@@ -27,7 +28,7 @@ bool IsSwapName(const std::wstring& name) {
 void ListInto(const std::wstring& folder, const std::wstring& relative, StagedTree& tree) {
   WIN32_FIND_DATAW entry;
   const std::wstring pattern = folder + L"\\*";
-  sys::UniqueFindHandle find(::FindFirstFileW(pattern.c_str(), &entry));
+  sys::UniqueFindHandle find(::FindFirstFileW(sys::LongPathForm(pattern).c_str(), &entry));
   if (!find) return;
   std::vector<std::pair<std::wstring, bool>> found;
   do {
@@ -52,7 +53,7 @@ void ListInto(const std::wstring& folder, const std::wstring& relative, StagedTr
 }  // namespace
 
 bool WindowsSwapFiles::Exists(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(sys::LongPathForm(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool WindowsSwapFiles::Move(const std::wstring& from, const std::wstring& to) {
@@ -72,7 +73,7 @@ bool WindowsSwapFiles::Move(const std::wstring& from, const std::wstring& to) {
   }
   // Neither MOVEFILE_REPLACE_EXISTING nor MOVEFILE_COPY_ALLOWED: a file in
   // the way or another volume is a failure, never a half-done copy.
-  return ::MoveFileExW(from.c_str(), to.c_str(), 0) != FALSE || Failed();
+  return ::MoveFileExW(sys::LongPathForm(from).c_str(), sys::LongPathForm(to).c_str(), 0) != FALSE || Failed();
 }
 
 bool WindowsSwapFiles::Refused(sys::PinVerdict verdict) {

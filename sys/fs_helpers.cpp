@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "sys/handles.h"
+#include "sys/long_path.h"
 #include "sys/pinned_path.h"
 #include "sys/tree_entry.h"
 
@@ -61,7 +62,7 @@ bool EmptyAndDelete(const std::wstring& folder, bool keepDotNames, bool limitPat
       return false;
     }
     WIN32_FIND_DATAW entry;
-    sys::UniqueFindHandle find(::FindFirstFileW(pattern.c_str(), &entry));
+    sys::UniqueFindHandle find(::FindFirstFileW(sys::LongPathForm(pattern).c_str(), &entry));
     if (!find) return false;
     do {
       const std::wstring path = folder + L"\\" + entry.cFileName;

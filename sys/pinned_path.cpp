@@ -1,4 +1,5 @@
 #include "sys/pinned_path.h"
+#include "sys/long_path.h"
 
 #include <shlobj.h>
 
@@ -87,8 +88,8 @@ bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == E
 }  // namespace
 
 UniqueHandle OpenNoFollow(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) {
-  return UniqueHandle(::CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL | kNoFollow,
-                                    nullptr));
+  return UniqueHandle(::CreateFileW(LongPathForm(path).c_str(), access, share, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL | kNoFollow, nullptr));
 }
 
 UniqueHandle HoldFolder(const std::wstring& path) {
@@ -152,7 +153,7 @@ void PinnedPath::Pin(const std::wstring& root, bool createFolders) {
     if (!handle && createFolders && IsMissing(::GetLastError())) {
       // Made in the held parent; whatever stands there afterwards is judged
       // by the handle below.
-      if (::CreateDirectoryW(folder.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS) {
+      if (::CreateDirectoryW(LongPathForm(folder).c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS) {
         handle = HoldFolder(folder);
       }
     }

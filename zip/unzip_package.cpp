@@ -13,17 +13,21 @@ namespace {
 
 std::string ErrCode() { return std::to_string(static_cast<int>(::GetLastError())); }
 
-int ExtractAll(zip::ZipSource& source, const std::wstring& targetDir) {
+std::wstring WithSeparator(std::wstring dir) {
+  if (!dir.empty() && dir.back() != L'\\' && dir.back() != L'/') dir += L'/';
+  return dir;
+}
+
+int ExtractAll(zip::ZipSource& source, const std::wstring& targetDir, const std::wstring& finalDir) {
   zip::ZipArchive archive(source);
   if (archive.Open() != zip::OpenStatus::kOk) {
     CPublicFunction::WriteLog(std::string("UnZipSomeFileEX OpenZip fail!"));
     return 0;
   }
-  std::wstring base = targetDir;
-  if (base.empty() || (base.back() != L'\\' && base.back() != L'/')) base += L'/';
+  const std::wstring base = targetDir.empty() ? L"/" : WithSeparator(targetDir);
 
   zip::ZipEntryDecoder decoder(source);
-  zip::ZipEntryWriter writer(base, decoder);
+  zip::ZipEntryWriter writer(base, decoder, WithSeparator(finalDir));
   bool incomplete = false;
   zip::CentralRecord entry;
   for (std::uint32_t index = 0; index < archive.EntryCount(); ++index) {
@@ -43,7 +47,7 @@ int ExtractAll(zip::ZipSource& source, const std::wstring& targetDir) {
 
 }  // namespace
 
-int UnZipSomeFileEX(const std::wstring& archive, const std::wstring& targetDir) {
+int UnZipSomeFileEX(const std::wstring& archive, const std::wstring& targetDir, const std::wstring& finalDir) {
   sys::UniqueHandle file(::CreateFileW(archive.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
@@ -52,7 +56,7 @@ int UnZipSomeFileEX(const std::wstring& archive, const std::wstring& targetDir) 
   }
   try {
     zip::WinFileZipSource source(std::move(file));
-    return ExtractAll(source, targetDir);
+    return ExtractAll(source, targetDir, finalDir);
   } catch (...) {
     const std::string code = ErrCode();
     try {

@@ -10,4 +10,8 @@
 // leaves any file of its name untouched; one found damaged while writing has
 // its file deleted. A file in the way or a name that must not be used skips
 // the entry without changing the result. Every entry not extracted is logged.
-int UnZipSomeFileEX(const std::wstring& archive, const std::wstring& targetDir);
+// finalDir: where the files will lie once moved (the install directory, when
+// targetDir is its stage), against which path lengths are measured; empty:
+// targetDir.
+int UnZipSomeFileEX(const std::wstring& archive, const std::wstring& targetDir,
+                    const std::wstring& finalDir = std::wstring());

@@ -7,6 +7,7 @@
 #include "zip/zip_metadata.h"
 #include "zip/zip_names.h"
 #include "sys/handles.h"
+#include "sys/long_path.h"
 #include "sys/pinned_path.h"
 #include "sys/public_function.h"
 #include "sys/tree_entry.h"
@@ -127,14 +128,17 @@ DWORD RemoveExisting(const std::wstring& path) {
 }
 
 bool IsLinkFolder(const std::wstring& folder) {
-  const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+  const DWORD attributes = ::GetFileAttributesW(sys::LongPathForm(folder).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 }  // namespace
 
-ZipEntryWriter::ZipEntryWriter(std::wstring base, ZipEntryDecoder& decoder)
-    : base_(std::move(base)), normalisedBase_(FullPathName(base_)), decoder_(decoder) {
+ZipEntryWriter::ZipEntryWriter(std::wstring base, ZipEntryDecoder& decoder, std::wstring finalBase)
+    : base_(std::move(base)),
+      finalBase_(finalBase.empty() ? base_ : std::move(finalBase)),
+      normalisedBase_(FullPathName(base_)),
+      decoder_(decoder) {
   if (!normalisedBase_.empty() && normalisedBase_.back() != L'\\') normalisedBase_ += L'\\';
 }
 
@@ -147,7 +151,9 @@ EntryOutcome ZipEntryWriter::Extract(const CentralRecord& entry) {
   }
   const std::u16string safe = MakeSafeName(decoded);
   const std::wstring fullPath = base_ + std::wstring(safe.begin(), safe.end());
-  if (fullPath.size() > kMaxPathChars) {
+  // Measured where the file ends up: the stage's longer path is written in
+  // the long form, and must not cost the package a file that fits.
+  if (finalBase_.size() + safe.size() > kMaxPathChars) {
     LogEntry(L"skip entry", L"path too long", logName);
     return EntryOutcome::kSkipped;
   }
@@ -188,7 +194,7 @@ EntryOutcome ZipEntryWriter::WriteFileEntry(const CentralRecord& entry, const st
   if (inTheWay != 0) return Refuse(L"existing file not replaced, errCode=", inTheWay, logName);
   DWORD writeError = 0;
   {
-    sys::UniqueHandle file(::CreateFileW(fullPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    sys::UniqueHandle file(::CreateFileW(sys::LongPathForm(fullPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                          attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file) {
       // A name this file system cannot hold is skipped, as it always was; a
@@ -208,8 +214,8 @@ EntryOutcome ZipEntryWriter::WriteFileEntry(const CentralRecord& entry, const st
 
   std::wstring reason = Widen(EntryStatusText(status));
   if (status == EntryStatus::kWriteError) reason += L", errCode=" + std::to_wstring(static_cast<int>(writeError));
-  if (attributes & kAttrReadOnly) ::SetFileAttributesW(fullPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-  ::DeleteFileW(fullPath.c_str());
+  if (attributes & kAttrReadOnly) ::SetFileAttributesW(sys::LongPathForm(fullPath).c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::DeleteFileW(sys::LongPathForm(fullPath).c_str());
   LogEntry(L"damaged entry deleted", reason, logName);
   return EntryOutcome::kFailed;
 }
@@ -228,7 +234,7 @@ bool ZipEntryWriter::CreateDirectoryLevels(const std::wstring& path) {
   for (std::size_t i = 1; i < folder.size(); ++i) {
     if (IsSeparator(folder[i]) && folder[i - 1] != L':' && !IsSeparator(folder[i - 1])) {
       const std::wstring level = folder.substr(0, i);
-      ::CreateDirectoryW(level.c_str(), nullptr);  // existing levels fail harmlessly
+      ::CreateDirectoryW(sys::LongPathForm(level).c_str(), nullptr);  // existing levels fail harmlessly
       // Below the target, a junction or link left in an existing folder
       // would carry the package's files anywhere.
       if (i >= base_.size() && IsLinkFolder(level)) return false;

@@ -21,8 +21,10 @@ enum class EntryOutcome {
 
 class ZipEntryWriter {
  public:
-  // base: the target directory, ending in '\' or '/'.
-  ZipEntryWriter(std::wstring base, ZipEntryDecoder& decoder);
+  // base: the target directory, ending in '\' or '/'. finalBase: where the
+  // files will lie in the end (the install directory, for a stage), which
+  // the path-length rule is measured against; empty: base.
+  ZipEntryWriter(std::wstring base, ZipEntryDecoder& decoder, std::wstring finalBase = std::wstring());
 
   EntryOutcome Extract(const CentralRecord& entry);
   // The system error of the first entry that could not be put in place; 0
@@ -38,6 +40,7 @@ class ZipEntryWriter {
                               std::uint32_t attributes, const std::wstring& logName);
 
   std::wstring base_;
+  std::wstring finalBase_;
   std::wstring normalisedBase_;  // as Windows resolves it, ending in '\'
   std::wstring lastDirectory_;   // most entries share the folder of the previous one
   ZipEntryDecoder& decoder_;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sys/handles.h"
+#include "sys/long_path.h"
 #include "tests/support/junction.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -115,6 +116,28 @@ TEST_F(SwapFilesTest, AJunctionPlantedInTheInstallationIsNeverFollowed) {
   EXPECT_EQ(out.failedAt, Live(L"data\\new\\a.dat"));
   EXPECT_FALSE(testing_support::PathExists(elsewhere + L"\\new"));
   EXPECT_EQ(Read(Live(L"bin\\core.dll")), "old dll");  // put back
+}
+
+TEST_F(SwapFilesTest, AFileThatFitsItsPlaceFitsTheStageAndTheBackupToo) {
+  // Its place in the installation is 259 characters long; in the stage and
+  // the backup it is about twenty more, which the long form carries. Wine
+  // takes long paths in any form: this proves the long form on Windows only
+  // (sys/long_path.h's table proves the form itself everywhere).
+  const std::wstring folder = L"deep\\" + std::wstring(120, L'd');
+  const std::wstring relative = folder + L"\\" + std::wstring(259 - Live(folder).size() - 1, L'f');
+  ASSERT_EQ(Live(relative).size(), 259u);
+  WindowsSwapFiles files(dir_.path());
+  ASSERT_TRUE(files.MakeFolders(Live(folder)));
+  ASSERT_TRUE(files.MakeFolders(Staged(folder)));
+  ASSERT_TRUE(WriteWholeFile(sys::LongPathForm(Live(relative)), "old deep"));
+  ASSERT_TRUE(WriteWholeFile(sys::LongPathForm(Staged(relative)), "new deep"));
+  StagedTree package = ListStagedTree(places_.stageDir);
+  ASSERT_EQ(package.files.size(), 4u);
+
+  const SwapOutcome out = SwapIntoPlace(files, places_, package);
+  ASSERT_TRUE(out.swapped) << "failed at " << testing::PrintToString(out.failedAt);
+  EXPECT_EQ(Read(sys::LongPathForm(Live(relative))), "new deep");
+  EXPECT_FALSE(testing_support::PathExists(places_.backupDir));
 }
 
 TEST_F(SwapFilesTest, MovesNeverReplaceAFile) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sys/handles.h"
+#include "sys/long_path.h"
 #include "tests/zip/unzip_test_support.h"
 #include "tests/support/junction.h"
 #include "tests/support/log_tail.h"
@@ -231,6 +232,23 @@ TEST(UnZipSomeFileEXTest, LongNamesAndPathsAreSkipped) {
   EXPECT_EQ(Contents(target + L"\\short.txt"), "short");
   EXPECT_NE(run.log.find("(path too long): n/yyy"), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("(name too long): zzz"), std::string::npos) << run.log;
+}
+
+// Unpacked into a stage one folder deeper, the lengths are still measured
+// where the files will lie: the 259-character one is there, in the long form
+// (which only Windows needs; Wine takes long paths in any form).
+TEST(UnZipSomeFileEXTest, AStageKeepsTheLengthRuleOfTheFinalFolder) {
+  WinTempDir root;
+  std::wstring target = root.path() + L"\\";
+  target += std::wstring(99 - target.size(), L'p');
+  const std::wstring stage = target + L"\\~lanqi_setup_stage\\";
+  const std::size_t before = zip_test::ReadLog().size();
+  EXPECT_EQ(UnZipSomeFileEX(ArchiveW("long_names.zip"), stage, target), 1);
+  const std::string log = zip_test::ReadLog().substr(before);
+  EXPECT_EQ(Contents(sys::LongPathForm(stage + L"n\\" + std::wstring(157, L'x'))), "fits: 259 characters in all");
+  EXPECT_FALSE(PathExists(sys::LongPathForm(stage + L"n\\" + std::wstring(158, L'y'))));
+  EXPECT_EQ(Contents(stage + L"short.txt"), "short");
+  EXPECT_NE(log.find("(path too long): n/yyy"), std::string::npos) << log;
 }
 
 // A file that cannot be replaced fails the package (the old file, perhaps
