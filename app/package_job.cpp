@@ -190,7 +190,7 @@ bool DownloadAndInstall(const PackageJob& job, const RunPaths& paths, const std:
     sys::StoreShared(job.shared->installState, kStateDownloading);
     std::string code;
     std::wstring message;
-    const int downloaded = DownloadFile(code, message, url, paths.archive, &job.shared->keepWorking, &job.shared->progress, &resume);
+    const int downloaded = DownloadFile(code, message, url, paths.archive, &job.shared->keepWorking, &job.shared->progress, &resume, net::PackageLimits(job.updateCfg.cfg.appSize));
     job.report->nDownloadMs = static_cast<std::int32_t>(::GetTickCount() - sys::LoadShared(job.shared->packageStart));
     if (downloaded == 0) {
       // The partial archive stays: the next attempt continues it.
