@@ -184,7 +184,8 @@ bool DownloadAndInstall(const PackageJob& job, const RunPaths& paths, const std:
     std::string code;
     std::wstring message;
     const DWORD downloadStart = fromStart ? ::GetTickCount() : sys::LoadShared(job.shared->packageStart);
-    const int downloaded = DownloadFile(code, message, url, paths.archive, &job.shared->keepWorking, &job.shared->progress, &resume);
+    const int downloaded = DownloadFile(code, message, url, paths.archive, &job.shared->keepWorking,
+                                        &job.shared->progress, &resume, net::PackageLimits(job.updateCfg.cfg.appSize));
     downloadMs += ::GetTickCount() - downloadStart;
     job.report->nDownloadMs = static_cast<std::int32_t>(downloadMs);
     if (downloaded == 0) {

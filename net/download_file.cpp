@@ -8,10 +8,10 @@
 #include "net/memory_sink.h"
 #include "net/parent_directory.h"
 #include "net/resume_range.h"
+#include "net/staged_file.h"
 #include "net/transfer_messages.h"
 #include "net/winhttp_download.h"
 #include "sys/handles.h"
-#include "sys/pinned_path.h"
 #include "sys/public_function.h"
 #include "sys/user_dirs.h"
 
@@ -29,37 +29,35 @@ bool EnsureParentDirectory(const std::wstring& path) {
   return EnsureDirectoryExists(net::ParentDirectoryOf(path)) != 0;
 }
 
-int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, int* bWork,
-                          float* progress) {
-  // urlmon writes by path: the folders are held, and the file checked, for
-  // as long as it does (sys/pinned_path.h).
-  const sys::PinnedPath pin(path, true);
-  if (!pin.held() || !pin.FileIsPlainOrMissing()) {
+int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, int* bWork, float* progress,
+                          const net::TransferLimits& limits) {
+  // urlmon writes by path, whatever the answer: under a name of its own,
+  // while the folders are held and both files checked (sys/pinned_path.h).
+  // The target changes only with a whole body of an answer that delivers.
+  net::StagedFile staged(path);
+  if (!staged.Ready()) {
     CPublicFunction::WriteLog(net::DirectoryFailedText(path));
     return 0;
   }
   // A fresh query each time keeps caches between here and the server out of the way.
   const std::wstring uncachedUrl = url + L"?skq=" + std::to_wstring(static_cast<int>(::GetTickCount()));
-  CBindCallback callback(progress, bWork, uncachedUrl);
-  HRESULT result = ::URLDownloadToFileW(nullptr, uncachedUrl.c_str(), path.c_str(), 0,
+  CBindCallback callback(progress, bWork, uncachedUrl, limits);
+  HRESULT result = ::URLDownloadToFileW(nullptr, uncachedUrl.c_str(), staged.path().c_str(), 0,
                                         static_cast<IBindStatusCallback*>(&callback));
-  // An error page saved as the file is no download, nor is a body that came
-  // after a redirect off https.
-  if (result == S_OK && callback.HttpStatus() >= 400) result = INET_E_DOWNLOAD_FAILURE;
-  if (callback.RefusedRedirect()) result = INET_E_REDIRECT_FAILED;
+  result = callback.Outcome(result, L"DownloadFileByMoniker", uncachedUrl);
+  if (result == S_OK && !staged.ReplaceTarget()) result = HRESULT_FROM_WIN32(::GetLastError());
   if (result == S_OK) return 1;
-  if (callback.Stalled()) CPublicFunction::WriteLog(net::StalledText(L"DownloadFileByMoniker", uncachedUrl));
   CPublicFunction::WriteLog(net::MonikerFailedText(uncachedUrl, result));
   return 0;
 }
 
 int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url, const std::wstring& path,
-                 int* bWork, float* progress, net::ResumeState* resume) {
+                 int* bWork, float* progress, net::ResumeState* resume, const net::TransferLimits& limits) {
   net::ResumeState fresh;  // a caller that keeps nothing between its calls
   if (resume == nullptr) resume = &fresh;
   resume->BindTo(url, path);
   resume->appended = false;
-  if (DownloadFileByCurl(curlCode, curlMessage, url, path, bWork, resume)) {
+  if (DownloadFileByCurl(curlCode, curlMessage, url, path, bWork, resume, limits)) {
     CPublicFunction::WriteLog(net::CurlSucceededText(url));
     return 1;
   }
@@ -69,7 +67,7 @@ int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::ws
   CPublicFunction::WriteLog(net::CurlFromText(path, url));
   std::string winHttpCode;
   std::wstring winHttpMessage;
-  if (WinHTTP_DowndLoadFile(winHttpCode, winHttpMessage, url, path, bWork, progress, resume)) {
+  if (WinHTTP_DowndLoadFile(winHttpCode, winHttpMessage, url, path, bWork, progress, resume, limits)) {
     CPublicFunction::WriteLog(net::WinHttpSucceededText(url));
     return 1;
   }
@@ -78,9 +76,11 @@ int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::ws
   CPublicFunction::WriteLog(net::SwitchToMonikerText());
   CPublicFunction::WriteLog(net::WinHttpFromText(path, url));
   // The moniker cannot ask for a part: it writes a whole new file, of which
-  // nothing is known to continue from.
+  // nothing is known to continue from. A failed one leaves the bytes on
+  // disk, and what continues them, to the person's retry.
+  if (!DownloadFileByMoniker(url, path, bWork, progress, limits)) return 0;
   resume->Forget();
-  return DownloadFileByMoniker(url, path, bWork, progress);
+  return 1;
 }
 
 int DownloadToMemory(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,

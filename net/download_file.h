@@ -7,6 +7,7 @@
 #include <string>
 
 #include "net/download_progress.h"
+#include "net/transfer_limits.h"
 
 namespace net {
 class MemorySink;
@@ -18,16 +19,22 @@ struct ResumeState;
 // go on) and progress (0 to 1) may be null. An attempt that breaks off leaves
 // its bytes; the next transport continues them, and so does the next call
 // with the same resume (the person's retry), for the same url and path.
-// resume->appended tells afterwards whether a file was continued.
+// resume->appended tells afterwards whether a file was continued. Only the
+// body of an answer that delivers (2xx) reaches path: an error page or a
+// final redirect leaves the file as it was (or missing). limits bound every
+// attempt (transfer_limits.h): the whole file's size, a body longer than
+// announced, a drip.
 int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url, const std::wstring& path,
-                 int* bWork, float* progress, net::ResumeState* resume = nullptr);
+                 int* bWork, float* progress, net::ResumeState* resume = nullptr,
+                 const net::TransferLimits& limits = {});
 
 // Creates the missing directories of path's directory part. False on failure.
 bool EnsureParentDirectory(const std::wstring& path);
 
-// The last transport: URLDownloadToFileW on url + "?skq=<tick count>".
-int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, int* bWork,
-                          float* progress);
+// The last transport: URLDownloadToFileW on url + "?skq=<tick count>", into
+// path + ".incoming", which replaces path once the download is whole.
+int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, int* bWork, float* progress,
+                          const net::TransferLimits& limits = {});
 
 // The same chain into memory, for small files the program decides from: the
 // body is never read back from a disk a user can change. 1 with bytes holding
@@ -37,5 +44,7 @@ int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, int
 int DownloadToMemory(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
                      const std::wstring& logName, int* bWork, std::size_t limit, std::string& bytes);
 
-// The last transport into memory: the moniker's stream of url + "?skq=<tick count>".
-int DownloadToMemoryByMoniker(const std::wstring& url, int* bWork, net::MemorySink& sink);
+// The last transport into memory: the moniker's stream of url + "?skq=<tick count>",
+// with the file route's stall limit, rate floor and redirect rule.
+int DownloadToMemoryByMoniker(const std::wstring& url, int* bWork, net::MemorySink& sink,
+                              const net::TransferLimits& limits = {});

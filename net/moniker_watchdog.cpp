@@ -9,7 +9,8 @@ constexpr DWORD kCheckMs = 500;
 
 }  // namespace
 
-MonikerWatchdog::MonikerWatchdog(const int* keepWorking) : keepWorking_(keepWorking) {
+MonikerWatchdog::MonikerWatchdog(const int* keepWorking, const RateFloor& floor)
+    : keepWorking_(keepWorking), floor_(floor) {
   if (!::CreateTimerQueueTimer(&timer_, nullptr, &MonikerWatchdog::Check, this, kCheckMs, kCheckMs,
                                WT_EXECUTEDEFAULT)) {
     timer_ = nullptr;  // the callback still ends a download that reports progress
@@ -28,10 +29,12 @@ void MonikerWatchdog::Started(IBinding* binding) {
   if (binding_ != nullptr || binding == nullptr) return;
   binding_ = binding;
   binding_->AddRef();
-  watch_.Stalled(bytes_, ::GetTickCount());
+  const DWORD now = ::GetTickCount();
+  watch_.Stalled(bytes_, now);
+  floor_.TooSlow(bytes_, now);
 }
 
-void MonikerWatchdog::Received(ULONG bytes) {
+void MonikerWatchdog::Received(std::uint64_t bytes) {
   const std::lock_guard<std::mutex> lock(mutex_);
   bytes_ = bytes;
   watch_.Stalled(bytes_, ::GetTickCount());
@@ -39,9 +42,9 @@ void MonikerWatchdog::Received(ULONG bytes) {
 
 void MonikerWatchdog::Ended() { LetGo(); }
 
-bool MonikerWatchdog::Stalled() const {
+MonikerEnding MonikerWatchdog::Ending() const {
   const std::lock_guard<std::mutex> lock(mutex_);
-  return stalled_;
+  return ending_;
 }
 
 void MonikerWatchdog::LetGo() {
@@ -59,12 +62,19 @@ void CALLBACK MonikerWatchdog::Check(void* self, BOOLEAN) {
   IBinding* binding = nullptr;
   {
     const std::lock_guard<std::mutex> lock(watchdog->mutex_);
-    if (watchdog->binding_ == nullptr || watchdog->aborted_) return;
-    const bool stopped = Cancelled(watchdog->keepWorking_);
-    const bool stalled = watchdog->watch_.Stalled(watchdog->bytes_, ::GetTickCount());
-    if (!stopped && !stalled) return;
-    watchdog->aborted_ = true;
-    watchdog->stalled_ = !stopped;
+    if (watchdog->binding_ == nullptr || watchdog->ending_ != MonikerEnding::kNone) return;
+    const DWORD now = ::GetTickCount();
+    const bool stalled = watchdog->watch_.Stalled(watchdog->bytes_, now);
+    const bool tooSlow = watchdog->floor_.TooSlow(watchdog->bytes_, now);
+    if (Cancelled(watchdog->keepWorking_)) {
+      watchdog->ending_ = MonikerEnding::kStopped;
+    } else if (stalled) {
+      watchdog->ending_ = MonikerEnding::kStalled;
+    } else if (tooSlow) {
+      watchdog->ending_ = MonikerEnding::kTooSlow;
+    } else {
+      return;
+    }
     binding = watchdog->binding_;
     binding->AddRef();
   }

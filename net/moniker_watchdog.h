@@ -1,7 +1,7 @@
-// Ends a moniker download that was stopped or receives nothing. urlmon calls
-// the bind callback only when something happens, so a download that stalls
-// (or one stopped meanwhile) is ended from a timer thread by aborting its
-// binding.
+// Ends a moniker download that was stopped, receives nothing, or receives
+// too little (a drip below the rate floor). urlmon calls the bind callback
+// only when something happens, so such a download is ended from a timer
+// thread by aborting its binding.
 #pragma once
 
 #include <windows.h>
@@ -10,13 +10,17 @@
 #include <mutex>
 
 #include "net/stall_watch.h"
+#include "net/transfer_limits.h"
 
 namespace net {
 
+// Why the watchdog aborted the binding.
+enum class MonikerEnding { kNone, kStopped, kStalled, kTooSlow };
+
 class MonikerWatchdog {
  public:
-  // keepWorking may be null (only a stall ends the download then).
-  explicit MonikerWatchdog(const int* keepWorking);
+  // keepWorking may be null (only the clock ends the download then).
+  MonikerWatchdog(const int* keepWorking, const RateFloor& floor);
   // Stops the timer (waiting for a check that runs) and lets the binding go.
   ~MonikerWatchdog();
   MonikerWatchdog(const MonikerWatchdog&) = delete;
@@ -24,10 +28,9 @@ class MonikerWatchdog {
 
   // From the bind callback: the binding began, bytes arrived, it ended.
   void Started(IBinding* binding);
-  void Received(ULONG bytes);
+  void Received(std::uint64_t bytes);
   void Ended();
-  // True once the download was aborted because nothing arrived.
-  bool Stalled() const;
+  MonikerEnding Ending() const;
 
  private:
   static void CALLBACK Check(void* self, BOOLEAN);
@@ -36,10 +39,10 @@ class MonikerWatchdog {
   const int* keepWorking_;
   mutable std::mutex mutex_;
   IBinding* binding_ = nullptr;
-  ULONG bytes_ = 0;
+  std::uint64_t bytes_ = 0;
   StallWatch watch_;
-  bool aborted_ = false;
-  bool stalled_ = false;
+  RateFloorWatch floor_;
+  MonikerEnding ending_ = MonikerEnding::kNone;
   HANDLE timer_ = nullptr;
 };
 

@@ -83,6 +83,10 @@ void AnswerHeaders::TakeLine(std::string_view line) {
   }
 }
 
+bool AnswerHeaders::IdentityBody() const {
+  return contentEncoding.empty() || SameLetters(contentEncoding, "identity");
+}
+
 bool ParseContentRange(std::string_view text, std::uint64_t& first, std::uint64_t& last, std::uint64_t& total) {
   text = Trim(text);
   if (text.size() < 6 || !SameLetters(text.substr(0, 6), "bytes ")) return false;
@@ -110,8 +114,7 @@ RangeVerdict DecideRange(const RangePlan& plan, const AnswerHeaders& answer, Res
   // A whole body: what it says decides whether a later attempt may continue
   // it. An encoded body's validator names bytes other than those on disk.
   state.Forget();
-  const bool identity = answer.contentEncoding.empty() || SameLetters(answer.contentEncoding, "identity");
-  if (identity && answer.lengthKnown && answer.contentLength > 0) {
+  if (answer.IdentityBody() && answer.lengthKnown && answer.contentLength > 0) {
     // If-Range takes only a strong tag: a weak one ("W/...") gives way to the date.
     const bool strongTag = !answer.etag.empty() && answer.etag.rfind("W/", 0) != 0;
     state.validator = strongTag ? answer.etag : answer.lastModified;

@@ -45,6 +45,9 @@ struct AnswerHeaders {
   std::uint64_t contentLength = 0;
   bool lengthKnown = false;
 
+  // No Content-Encoding, or "identity": the bytes are the file's.
+  bool IdentityBody() const;
+
   // One header line as received ("HTTP/1.1 206 Partial Content" starts a new
   // answer: a redirect's headers come before the final ones).
   void TakeLine(std::string_view line);

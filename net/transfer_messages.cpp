@@ -43,6 +43,20 @@ std::wstring StalledText(std::wstring_view transport, std::wstring_view url) {
   return Join({L"[", transport, L"] nothing arrived for " + std::to_wstring(kStallSeconds) + L" s, the attempt ends: ", url});
 }
 
+std::wstring TooSlowText(std::wstring_view transport, const RateFloor& floor, std::wstring_view url) {
+  return Join({L"[", transport, L"] less than " + std::to_wstring(floor.bytesPerSecond) + L" bytes/s over " +
+                                    std::to_wstring(floor.windowMs / 1000) + L" s, the attempt ends: ",
+               url});
+}
+
+std::wstring BodyRefusedText(std::wstring_view transport, BodyVerdict verdict, std::uint64_t maxBytes,
+                             std::wstring_view url) {
+  const std::wstring why = verdict == BodyVerdict::kLongerThanAnnounced
+                               ? L"the body is longer than the server announced"
+                               : L"the file would pass " + std::to_wstring(maxBytes) + L" bytes";
+  return Join({L"[", transport, L"] ", why, L", the attempt ends: ", url});
+}
+
 std::wstring MonikerFailedText(std::wstring_view url, std::int32_t hresult) {
   char hex[16];
   std::snprintf(hex, sizeof(hex), "0x%08x", static_cast<unsigned>(static_cast<std::uint32_t>(hresult)));

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/transfer_limits.h"
+
 namespace net {
 
 std::wstring CurlSucceededText(std::wstring_view url);
@@ -20,6 +22,10 @@ std::wstring DirectoryFailedText(std::wstring_view path);
 // An attempt that received nothing for net::kStallSeconds; transport is the
 // function's name.
 std::wstring StalledText(std::wstring_view transport, std::wstring_view url);
+// An attempt ended by a rule of transfer_limits.h.
+std::wstring TooSlowText(std::wstring_view transport, const RateFloor& floor, std::wstring_view url);
+std::wstring BodyRefusedText(std::wstring_view transport, BodyVerdict verdict, std::uint64_t maxBytes,
+                             std::wstring_view url);
 // url is the one with the "?skq=" suffix.
 std::wstring MonikerFailedText(std::wstring_view url, std::int32_t hresult);
 // Also the curl message out argument.

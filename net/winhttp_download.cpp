@@ -12,6 +12,7 @@
 #include "net/ie_proxy_config.h"
 #include "net/memory_sink.h"
 #include "net/resume_range.h"
+#include "net/transfer_limits.h"
 #include "net/transfer_messages.h"
 #include "net/utf8_text.h"
 #include "net/winhttp_handle.h"
@@ -30,6 +31,7 @@ constexpr DWORD kUrlPartChars = 256;
 // The Content-Length value is read as text of at most 64 bytes.
 constexpr DWORD kLengthTextBytes = 64;
 
+constexpr wchar_t kTransportName[] = L"WinHTTP_DowndLoadFile";
 constexpr wchar_t kLogRangeRefused[] = L"[WinHTTP_DowndLoadFile] the server sent another part than asked for: ";
 constexpr DWORD kHeaderTextChars = 256;
 constexpr DWORD kRangeNotSatisfiable = 416;
@@ -41,10 +43,45 @@ struct BodyTarget {
   net::MemorySink* memory = nullptr;
 };
 
-// What the failure message reports.
+// What the failure message and the log report.
 struct Outcome {
   DWORD httpStatus = 0;
   BOOL lastResult = FALSE;
+  net::BodyVerdict refused = net::BodyVerdict::kGo;
+  bool tooSlow = false;
+};
+
+// What a hostile server may not do (transfer_limits.h), checked with each
+// chunk before it is stored.
+class BodyGuard {
+ public:
+  BodyGuard(const net::TransferLimits& limits, Outcome& outcome) : floor_(limits.floor), outcome_(outcome) {
+    floor_.TooSlow(0, ::GetTickCount());  // the floor's clock starts with the request
+  }
+  // Before any byte: an answer that announces more than the limit.
+  bool Admit(const net::BodyBounds& bounds) {
+    bounds_ = bounds;
+    return Take(0);
+  }
+  // False, last error set, once the body is refused or comes in a drip.
+  bool Take(std::uint64_t bytes) {
+    received_ += bytes;
+    outcome_.refused = net::CheckBody(bounds_, received_);
+    if (outcome_.refused != net::BodyVerdict::kGo) {
+      ::SetLastError(outcome_.refused == net::BodyVerdict::kOverLimit ? ERROR_FILE_TOO_LARGE
+                                                                      : ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+      return false;
+    }
+    outcome_.tooSlow = floor_.TooSlow(received_, ::GetTickCount());
+    if (outcome_.tooSlow) ::SetLastError(ERROR_WINHTTP_TIMEOUT);
+    return !outcome_.tooSlow;
+  }
+
+ private:
+  net::BodyBounds bounds_;
+  net::RateFloorWatch floor_;
+  Outcome& outcome_;
+  std::uint64_t received_ = 0;
 };
 
 // The named proxy for url when the user's settings give a manual one (kind
@@ -92,7 +129,7 @@ bool ReadDeclaredLength(HINTERNET request, std::uint64_t& length) {
 // no download.
 // A continued file counts from startAt, the bytes already on disk.
 bool CopyBody(HINTERNET request, HANDLE file, net::MemorySink* memory, std::uint64_t startAt, std::uint64_t expected,
-              int* bWork, float* progress) {
+              int* bWork, float* progress, BodyGuard& guard) {
   std::vector<char> chunk;
   std::uint64_t downloaded = startAt;
   for (;;) {
@@ -109,6 +146,7 @@ bool CopyBody(HINTERNET request, HANDLE file, net::MemorySink* memory, std::uint
     DWORD read = 0;
     if (!::WinHttpReadData(request, chunk.data(), wanted, &read)) return false;
     if (read == 0) break;
+    if (!guard.Take(read)) return false;
     if (file == nullptr) {
       if (!memory->Append(chunk.data(), read)) {
         ::SetLastError(ERROR_FILE_TOO_LARGE);
@@ -159,9 +197,8 @@ net::AnswerHeaders ReadAnswer(HINTERNET request, DWORD status) {
 
 // Puts the file's write position where the answer's body goes: after the
 // bytes on disk, or at the start of an emptied file. startAt is where.
-bool PlaceBody(HINTERNET request, HANDLE file, const net::RangePlan& plan, DWORD status, net::ResumeState& resume,
+bool PlaceBody(HANDLE file, const net::RangePlan& plan, const net::AnswerHeaders& answer, net::ResumeState& resume,
                std::uint64_t& startAt) {
-  const net::AnswerHeaders answer = ReadAnswer(request, status);
   LARGE_INTEGER position = {};
   LARGE_INTEGER size = {};
   switch (net::DecideRange(plan, answer, resume)) {
@@ -187,7 +224,7 @@ bool PlaceBody(HINTERNET request, HANDLE file, const net::RangePlan& plan, DWORD
 }
 
 bool Download(const std::wstring& url, const BodyTarget& target, int* bWork, float* progress,
-              Outcome& outcome) {
+              const net::TransferLimits& limits, Outcome& outcome) {
   wchar_t host[kUrlPartChars] = {};
   wchar_t urlPath[kUrlPartChars] = {};
   wchar_t query[kUrlPartChars] = {};
@@ -214,6 +251,7 @@ bool Download(const std::wstring& url, const BodyTarget& target, int* bWork, flo
   // A stop reaches the calls below even while one of them is blocked.
   const net::StoppableRequest request(std::move(opened), bWork);
   const net::RedirectGuard redirects(request.get(), url);
+  BodyGuard guard(limits, outcome);
 
   // The bytes an earlier attempt left tell whether to ask for the rest.
   const net::RangePlan plan = target.path ? net::PlanRange(*target.resume, BytesOnDisk(*target.path)) : net::RangePlan();
@@ -242,29 +280,37 @@ bool Download(const std::wstring& url, const BodyTarget& target, int* bWork, flo
 
   // The declared length is needed for progress and, whenever the server
   // gives one, to tell a complete body from one cut short.
-  std::uint64_t length = 0;
-  const bool declared = ReadDeclaredLength(request.get(), length);
-  if (progress && !declared) return false;
+  const net::AnswerHeaders answer = ReadAnswer(request.get(), outcome.httpStatus);
+  if (progress && !answer.lengthKnown) return false;
+  // An announced body past the limit is refused before the file is touched.
+  if (!guard.Admit({net::AnnouncedBodyBytes(answer), partial ? plan.from : 0, limits.maxBytes})) return false;
   // The file is made once the answer is good. Never through a link planted
   // in a per-user folder (sys/pinned_path.h).
   sys::UniqueHandle file;
   std::uint64_t startAt = 0;
   if (target.path) {
     file = sys::PinnedPath(*target.path, true).OpenForWriting(FILE_SHARE_WRITE, false);
-    if (!file || !PlaceBody(request.get(), file.get(), plan, outcome.httpStatus, *target.resume, startAt)) return false;
+    if (!file || !PlaceBody(file.get(), plan, answer, *target.resume, startAt)) return false;
   }
-  const std::uint64_t expected = declared ? startAt + length : 0;
+  const std::uint64_t expected = answer.lengthKnown ? startAt + answer.contentLength : 0;
   if (progress) net::StoreDownloadTotal(net::ClampToU32(expected));
-  return CopyBody(request.get(), file.get(), target.memory, startAt, expected, bWork, progress);
+  return CopyBody(request.get(), file.get(), target.memory, startAt, expected, bWork, progress, guard);
 }
 
 int Attempt(std::string& codeText, std::wstring& message, const std::wstring& url, const BodyTarget& target,
-            int* bWork, float* progress) {
+            int* bWork, float* progress, const net::TransferLimits& limits) {
   Outcome outcome;
-  const bool succeeded = Download(url, target, bWork, progress, outcome);
+  const bool succeeded = Download(url, target, bWork, progress, limits, outcome);
   const DWORD lastError = ::GetLastError();
   if (succeeded) return 1;
-  if (lastError == ERROR_WINHTTP_TIMEOUT) CPublicFunction::WriteLog(net::StalledText(L"WinHTTP_DowndLoadFile", url));
+  if (outcome.tooSlow) {
+    CPublicFunction::WriteLog(net::TooSlowText(kTransportName, limits.floor, url));
+  } else if (lastError == ERROR_WINHTTP_TIMEOUT) {
+    CPublicFunction::WriteLog(net::StalledText(kTransportName, url));
+  }
+  if (outcome.refused != net::BodyVerdict::kGo) {
+    CPublicFunction::WriteLog(net::BodyRefusedText(kTransportName, outcome.refused, limits.maxBytes, url));
+  }
 
   message = net::WinHttpFailedText(url, lastError, outcome.httpStatus, outcome.lastResult, net::FlagValue(bWork));
   CPublicFunction::WriteLog(message);
@@ -277,20 +323,21 @@ int Attempt(std::string& codeText, std::wstring& message, const std::wstring& ur
 
 int WinHTTP_DowndLoadFile(std::string& codeText, std::wstring& message, const std::wstring& url,
                           const std::wstring& path, int* bWork, float* progress,
-                          net::ResumeState* resume) {
+                          net::ResumeState* resume, const net::TransferLimits& limits) {
   CPublicFunction::WriteLog(net::WinHttpFromText(path, url));
   EnsureDirectoryExists(path);
   net::ResumeState fresh;  // a caller that keeps nothing between attempts
   BodyTarget target;
   target.path = &path;
   target.resume = resume ? resume : &fresh;
-  return Attempt(codeText, message, url, target, bWork, progress);
+  return Attempt(codeText, message, url, target, bWork, progress, limits);
 }
 
 int WinHttpDownloadToMemory(std::string& codeText, std::wstring& message, const std::wstring& url,
-                            const std::wstring& logName, int* bWork, net::MemorySink& sink) {
+                            const std::wstring& logName, int* bWork, net::MemorySink& sink,
+                            const net::TransferLimits& limits) {
   CPublicFunction::WriteLog(net::WinHttpFromText(logName, url));
   BodyTarget target;
   target.memory = &sink;
-  return Attempt(codeText, message, url, target, bWork, nullptr);
+  return Attempt(codeText, message, url, target, bWork, nullptr, limits);
 }

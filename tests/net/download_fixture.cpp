@@ -38,14 +38,14 @@ const char* TransportName(Transport transport) {
 }
 
 int RunTransport(Transport transport, std::string& code, std::wstring& message, const std::wstring& url,
-                 const std::wstring& path, int* bWork, float* progress) {
+                 const std::wstring& path, int* bWork, float* progress, const net::TransferLimits& limits) {
   switch (transport) {
     case Transport::kCurl:
-      return DownloadFileByCurl(code, message, url, path, bWork);
+      return DownloadFileByCurl(code, message, url, path, bWork, nullptr, limits);
     case Transport::kWinHttp:
-      return WinHTTP_DowndLoadFile(code, message, url, path, bWork, progress);
+      return WinHTTP_DowndLoadFile(code, message, url, path, bWork, progress, nullptr, limits);
     case Transport::kMoniker:
-      return DownloadFileByMoniker(url, path, bWork, progress);
+      return DownloadFileByMoniker(url, path, bWork, progress, limits);
   }
   return -1;
 }
@@ -76,5 +76,19 @@ std::string DownloadTest::ReadTarget() const {
 }
 
 bool DownloadTest::TargetExists() const { return testing_support::PathExists(Target()); }
+
+void DownloadTest::WriteTarget(const std::string& bytes) const {
+  ASSERT_TRUE(EnsureParentDirectory(Target()));
+  ASSERT_TRUE(testing_support::WriteWholeFile(Target(), bytes));
+}
+
+net::ResumeState KnownResume(const std::wstring& url, const std::wstring& path, const char* validator,
+                             std::uint64_t total) {
+  net::ResumeState resume;
+  resume.BindTo(url, path);
+  resume.validator = validator;
+  resume.total = total;
+  return resume;
+}
 
 }  // namespace net_test

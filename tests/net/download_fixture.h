@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "net/download_progress.h"
+#include "net/resume_range.h"
+#include "net/transfer_limits.h"
 #include "tests/support/test_server_client.h"
 #include "tests/support/win_temp_dir.h"
 
@@ -20,7 +22,11 @@ const char* TransportName(Transport transport);
 
 // Runs one transport the way DownloadFile would.
 int RunTransport(Transport transport, std::string& code, std::wstring& message, const std::wstring& url,
-                 const std::wstring& path, int* bWork, float* progress);
+                 const std::wstring& path, int* bWork, float* progress, const net::TransferLimits& limits = {});
+
+// What an earlier answer for url told about the file at path.
+net::ResumeState KnownResume(const std::wstring& url, const std::wstring& path, const char* validator,
+                             std::uint64_t total);
 
 // The eight log lines of a chain whose three transports all failed on url;
 // target is what the lines name as the target.
@@ -48,6 +54,8 @@ class DownloadTest : public ::testing::Test {
   std::wstring Target() const { return temp_.Child(L"sub\\dir\\target.bin"); }
   std::string ReadTarget() const;
   bool TargetExists() const;
+  // The target with bytes, its folders made.
+  void WriteTarget(const std::string& bytes) const;
 
   testing_support::TestServer server_;
   testing_support::WinTempDir temp_;

@@ -10,6 +10,7 @@
 #include "net/download_file.h"
 #include "net/memory_sink.h"
 #include "net/transfer_messages.h"
+#include "net/stall_watch.h"
 #include "net/winhttp_download.h"
 #include "tests/net/download_fixture.h"
 #include "tests/support/log_tail.h"
@@ -24,15 +25,16 @@ using testing_support::TestServer;
 
 constexpr std::size_t kLimit = 100000;
 
-int RunIntoMemory(Transport transport, std::string& code, const std::wstring& url, net::MemorySink& sink) {
+int RunIntoMemory(Transport transport, std::string& code, const std::wstring& url, net::MemorySink& sink,
+                  const net::TransferLimits& limits = {}) {
   std::wstring message;
   switch (transport) {
     case Transport::kCurl:
-      return DownloadToMemoryByCurl(code, message, url, nullptr, sink);
+      return DownloadToMemoryByCurl(code, message, url, nullptr, sink, limits);
     case Transport::kWinHttp:
-      return WinHttpDownloadToMemory(code, message, url, L"log name", nullptr, sink);
+      return WinHttpDownloadToMemory(code, message, url, L"log name", nullptr, sink, limits);
     case Transport::kMoniker:
-      return DownloadToMemoryByMoniker(url, nullptr, sink);
+      return DownloadToMemoryByMoniker(url, nullptr, sink, limits);
   }
   return -1;
 }
@@ -55,6 +57,9 @@ TEST_F(MemoryDownloadTest, EachTransportIntoMemory) {
       {L"/file/100001", 0, 0, "23"},         // one byte more: CURLE_WRITE_ERROR
       {L"/chunked/300000", 0, 0, "23"},
       {L"/status/404/10", 0, 0, "0"},
+      {L"/page/404", 0, 0, "0"},
+      {L"/status/302/10", 0, 0, "0"},  // a redirect to nowhere
+      {L"/to/http/file/5000", 0, 0, "1"},
   };
   for (const Transport transport : {Transport::kCurl, Transport::kWinHttp, Transport::kMoniker}) {
     for (const auto& c : cases) {
@@ -124,6 +129,38 @@ TEST_F(MemoryDownloadTest, ChainStartsOverAndEndsWithTheWholeBody) {
       EXPECT_THAT(log.Lines(), Contains(Gbk(net::WinHttpSucceededText(url))));
     }
     EXPECT_FALSE(TargetExists());
+  }
+}
+
+// The moniker's stream waits for its data as the file route does: a stall,
+// and a drip below the rate floor (here a short one), end the attempt.
+TEST_F(MemoryDownloadTest, TheMonikersStreamEndsAStallAndADrip) {
+  struct Case {
+    const char* what;
+    const wchar_t* path;
+    net::RateFloor floor;
+    const wchar_t* logged;  // how the log line starts
+  };
+  const Case cases[] = {
+      {"a stall", L"/stall/100000/5000", net::RateFloor(),
+       L"[DownloadToMemoryByMoniker] nothing arrived for 30 s, the attempt ends: "},
+      {"a drip", L"/drip/400000/200/500", net::RateFloor{2000, 2000, 1024},
+       L"[DownloadToMemoryByMoniker] less than 1024 bytes/s over 2 s, the attempt ends: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogTail log;
+    net::TransferLimits limits;
+    limits.floor = c.floor;
+    net::MemorySink sink(kLimit);
+    std::string code;
+    const DWORD start = ::GetTickCount();
+    EXPECT_EQ(RunIntoMemory(Transport::kMoniker, code, server_.HttpsUrl(c.path), sink, limits), 0);
+    // The upper bound only catches a hang.
+    EXPECT_LT(::GetTickCount() - start, (net::kStallSeconds + 15) * 1000);
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind(Gbk(c.logged), 0), 0u) << lines.front();
   }
 }
 

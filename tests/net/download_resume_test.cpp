@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "net/curl_download.h"
 #include "net/download_file.h"
 #include "net/resume_range.h"
@@ -26,12 +24,6 @@ class DownloadResumeTest : public DownloadTest {
  protected:
   // The requests after mark that asked for a part, as the server logged them.
   std::vector<std::string> RangeRequests(std::size_t mark) const { return server_.EventsWith(mark, " range="); }
-
-  void WriteTarget(const std::string& bytes) const {
-    CreateDirectoryW(temp_.Child(L"sub").c_str(), nullptr);
-    CreateDirectoryW(temp_.Child(L"sub\\dir").c_str(), nullptr);
-    std::ofstream(Target().c_str(), std::ios::binary) << bytes;
-  }
 };
 
 TEST_F(DownloadResumeTest, EachTransportContinuesWhatTheOtherLeft) {
@@ -91,10 +83,7 @@ TEST_F(DownloadResumeTest, AFileThatChangedStartsOver) {
     const std::wstring url = server_.HttpsUrl(L"/file/300000");
     // What an earlier answer said, for other bytes than the server's now.
     WriteTarget(std::string(kCut, 'x'));
-    net::ResumeState resume;
-    resume.BindTo(url, Target());
-    resume.validator = "\"another-file\"";
-    resume.total = kSize;
+    net::ResumeState resume = KnownResume(url, Target(), "\"another-file\"", kSize);
     std::string code;
     std::wstring message;
     int bWork = 1;
@@ -128,9 +117,7 @@ TEST_F(DownloadResumeTest, ThePersonsRetryContinuesAcrossCalls) {
   // A retry of what libcurl and WinHTTP left in an earlier call.
   const std::wstring url = server_.HttpsUrl(L"/drop-for/winhttp,moniker/300000/120000");
   WriteTarget(TestServer::Pattern(0, kCut));
-  resume.BindTo(url, Target());
-  resume.validator = "\"pattern-300000\"";
-  resume.total = kSize;
+  resume = KnownResume(url, Target(), "\"pattern-300000\"", kSize);
   const std::size_t mark = server_.Mark();
   ASSERT_EQ(DownloadFile(code, message, url, Target(), &bWork, &progress, &resume), 1);
   EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, kSize));

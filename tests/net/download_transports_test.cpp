@@ -28,7 +28,6 @@ enum class Left {
   kPartial,   // some bytes, fewer than `size`
   kEmpty,     // an empty file
   kNothing,   // no file at all
-  kAnything,  // not checked
 };
 
 struct TransportCase {
@@ -54,17 +53,17 @@ const TransportCase kCases[] = {
     {"curl 200 with length", kCurl, kHttps, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
     {"curl chunked", kCurl, kHttps, L"/chunked/100000", true, 1, Left::kComplete, 100000, "keep"},
     {"curl empty body", kCurl, kHttps, L"/file/0", true, 1, Left::kEmpty, 0, "keep"},
-    {"curl 404", kCurl, kHttps, L"/status/404/10", true, 0, Left::kAnything, 0, "0"},
-    {"curl 500", kCurl, kHttps, L"/status/500/10", true, 0, Left::kAnything, 0, "0"},
+    {"curl 404", kCurl, kHttps, L"/status/404/10", true, 0, Left::kNothing, 0, "0"},
+    {"curl 500", kCurl, kHttps, L"/status/500/10", true, 0, Left::kNothing, 0, "0"},
     {"curl 5 redirects", kCurl, kHttps, L"/redirect/5/file/1000", true, 1, Left::kComplete, 1000, "keep"},
-    {"curl 6th redirect refused", kCurl, kHttps, L"/redirect/6/file/1000", true, 0, Left::kAnything, 0, "47"},
+    {"curl 6th redirect refused", kCurl, kHttps, L"/redirect/6/file/1000", true, 0, Left::kNothing, 0, "47"},
     {"curl gzip decoded", kCurl, kHttps, L"/gzip/100000", true, 1, Left::kComplete, 100000, "keep"},
     {"curl dropped mid-body", kCurl, kHttps, L"/drop/100000/5000", true, 0, Left::kPartial, 100000, "18"},
     {"curl closed before the declared length", kCurl, kHttps, L"/short/100000/5000", true, 0, Left::kPartial, 100000,
      "18"},
     // libcurl speaks https only, redirects included.
-    {"curl plain http refused", kCurl, kHttp, L"/file/1000", true, 0, Left::kEmpty, 0, "1"},
-    {"curl untrusted certificate", kCurl, kUntrusted, L"/file/1000", true, 0, Left::kEmpty, 0, "60"},
+    {"curl plain http refused", kCurl, kHttp, L"/file/1000", true, 0, Left::kNothing, 0, "1"},
+    {"curl untrusted certificate", kCurl, kUntrusted, L"/file/1000", true, 0, Left::kNothing, 0, "60"},
 
     {"winhttp 200 with length", kWinHttp, kHttp, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
     {"winhttp https", kWinHttp, kHttps, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
@@ -85,7 +84,7 @@ const TransportCase kCases[] = {
     {"moniker 200 with length", kMoniker, kHttp, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
     {"moniker https", kMoniker, kHttps, L"/file/100000", true, 1, Left::kComplete, 100000, "keep"},
     {"moniker chunked", kMoniker, kHttp, L"/chunked/100000", true, 1, Left::kComplete, 100000, "keep"},
-    {"moniker 404", kMoniker, kHttp, L"/status/404/10", true, 0, Left::kAnything, 0, "keep"},
+    {"moniker 404", kMoniker, kHttp, L"/status/404/10", true, 0, Left::kNothing, 0, "keep"},
     {"moniker untrusted certificate", kMoniker, kUntrusted, L"/file/1000", true, 0, Left::kNothing, 0, "keep"},
 };
 
@@ -139,8 +138,6 @@ TEST_F(TransportTest, ScenarioTable) {
         break;
       case Left::kNothing:
         EXPECT_FALSE(exists);
-        break;
-      case Left::kAnything:
         break;
     }
     if (c.code) {

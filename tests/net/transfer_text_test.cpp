@@ -39,6 +39,16 @@ TEST(TransferMessagesTest, FailureTextsWithNumbers) {
   EXPECT_EQ(net::MonikerFailedText(L"u", 1), L"下载文件 u 失败,HRESULT=0x00000001");
 }
 
+TEST(TransferMessagesTest, TextsOfTheLimitsThatEndAnAttempt) {
+  const std::wstring url = L"https://h/a.zip";
+  EXPECT_EQ(net::TooSlowText(L"DownloadFileByCurl", net::RateFloor(), url),
+            L"[DownloadFileByCurl] less than 1024 bytes/s over 60 s, the attempt ends: https://h/a.zip");
+  EXPECT_EQ(net::BodyRefusedText(L"WinHTTP_DowndLoadFile", net::BodyVerdict::kLongerThanAnnounced, 0, url),
+            L"[WinHTTP_DowndLoadFile] the body is longer than the server announced, the attempt ends: https://h/a.zip");
+  EXPECT_EQ(net::BodyRefusedText(L"DownloadFileByMoniker", net::BodyVerdict::kOverLimit, 1325400064, url),
+            L"[DownloadFileByMoniker] the file would pass 1325400064 bytes, the attempt ends: https://h/a.zip");
+}
+
 TEST(TransferMessagesTest, PostTexts) {
   EXPECT_EQ(net::PostFailedText(1, "https://r", 321, 0, 200),
             "CPublicFunction::PostData failed, retrycount[1], url[https://r], senddata[], senddatasize[321], len[0], "

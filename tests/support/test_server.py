@@ -25,7 +25,9 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   /lowercase-length/SIZE         200, header written "content-length"
   /chunked/SIZE                  200, chunked, no Content-Length
   /gzip/SIZE                     200, gzip-encoded when the client accepts it
-  /status/CODE[/SIZE]            that status with a body of SIZE bytes
+  /status/CODE[/SIZE]            that status with a body of SIZE bytes (no
+                                 Location: /status/302 is a redirect to nowhere)
+  /page/CODE                     that status with a small HTML page (text/html)
   /redirect/N/REST               302 to /redirect/N-1/REST; N = 0 serves /REST
   /to/SERVER/REST                302 to the absolute URL of /REST on SERVER
                                  (http: http://localhost:PORT, https or
@@ -39,6 +41,14 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   /short-for/KINDS/SIZE/SENT     the same for the client kinds in KINDS;
                                  /file/SIZE for the others
   /drip/SIZE/CHUNK/MS            declares SIZE, sends CHUNK bytes every MS ms
+  /stall/SIZE/SENT               declares SIZE, sends SENT bytes, then nothing,
+                                 keeping the connection open (up to 600 s)
+  /long/SIZE/EXTRA               /file/SIZE, but every body is EXTRA bytes
+                                 longer than announced: a whole one past its
+                                 Content-Length (then the connection closes,
+                                 as the answer says),
+                                 a part past its Content-Range (with a
+                                 Content-Length that counts them)
   /paced/CHUNK/MS/REST           the file REST below --docroot, CHUNK bytes
                                  every MS ms (a download that can be watched)
   /only/KINDS/REST               503 unless the client kind is in the comma
@@ -366,6 +376,10 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         elif head == "status":
             size = int(args[1]) if len(args) > 1 else 0
             self.send_body(int(args[0]), pattern_bytes(0, size))
+        elif head == "page":
+            page = b"<html><head><title>%s</title></head><body><h1>%s</h1></body></html>\n" % (
+                args[0].encode(), args[0].encode())
+            self.send_body(int(args[0]), page, [("Content-Type", "text/html")])
         elif head == "gzip":
             plain = pattern_bytes(0, int(args[0]))
             if accepts_gzip:
@@ -383,6 +397,15 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
                 self.send_pattern_file(int(args[1]))
         elif head == "drip":
             self.send_dripping(int(args[0]), int(args[1]), int(args[2]))
+        elif head == "stall":
+            self.send_response(200)
+            self.send_header("Content-Length", args[0])
+            self.end_headers()
+            self.wfile.write(pattern_bytes(0, int(args[1])))
+            self.wfile.flush()
+            self.hold_open()
+        elif head == "long":
+            self.send_pattern_file(int(args[0]), int(args[1]))
         elif head == "paced":
             self.send_docroot_file("/" + "/".join(args[2:]), (int(args[0]), int(args[1])))
         elif head == "reply":
@@ -402,8 +425,9 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
         self.wfile.write(b"0\r\n\r\n")
 
-    def send_pattern_file(self, size):
-        """The pattern as a file of size bytes: its rest for a Range whose If-Range holds."""
+    def send_pattern_file(self, size, extra=0):
+        """The pattern as a file of size bytes: its rest for a Range whose If-Range holds.
+        extra: bytes sent past what the answer announces."""
         etag = pattern_etag(size)
         wanted = self.headers.get("Range") or ""
         ranged = (wanted.startswith("bytes=") and wanted.endswith("-") and wanted[6:-1].isdigit()
@@ -412,8 +436,19 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         if ranged and first >= size:
             self.send_body(416, b"", [("Content-Range", "bytes */%d" % size)])
         elif ranged:
-            self.send_body(206, pattern_bytes(first, size - first),
+            self.send_body(206, pattern_bytes(first, size - first + extra),
                            [("ETag", etag), ("Content-Range", "bytes %d-%d/%d" % (first, size - 1, size))])
+        elif extra:
+            # Said so: the clients keep no connection that holds the excess
+            # for their next request.
+            self.send_response(200)
+            self.send_header("Content-Length", str(size))
+            self.send_header("ETag", etag)
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(pattern_bytes(0, size + extra))
+            self.wfile.flush()
+            self.close_connection = True
         else:
             self.send_body(200, pattern_bytes(0, size), [("ETag", etag)])
 
