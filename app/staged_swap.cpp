@@ -35,11 +35,13 @@ std::vector<std::wstring> PutBack(SwapFiles& files, const SwapPlaces& places, co
 }
 
 // The stage and backup go once the journal no longer needs them: the journal
-// first, so that a crash on the way leaves nothing a later run would read.
-void RemoveSwapFolders(SwapFiles& files, const SwapPlaces& places, bool removeStage) {
-  files.DeleteJournal(places.journal);
+// first, so that a crash on the way leaves nothing a later run would read. A
+// journal that stays keeps them: its next reading needs both whole.
+bool RemoveSwapFolders(SwapFiles& files, const SwapPlaces& places, bool removeStage) {
+  if (!files.DeleteJournal(places.journal)) return false;
   files.RemoveTree(places.backupDir);
   if (removeStage) files.RemoveTree(places.stageDir);
+  return true;
 }
 
 SwapPlan PlanSwap(SwapFiles& files, const SwapPlaces& places, const StagedTree& staged) {
@@ -99,16 +101,14 @@ SwapOutcome SwapIntoPlace(SwapFiles& files, const SwapPlaces& places, const Stag
     if (MoveOne(files, places, plan.files[i])) ++outcome.moved;
     else outcome.failedAt = Join(places.installDir, plan.files[i]);
   }
-  if (outcome.failedAt.empty() && !files.AppendJournal(places.journal, JournalCommitMark())) {
-    outcome.failedAt = places.journal;
-  }
-  if (!outcome.failedAt.empty()) {
-    outcome.notRestored = PutBack(files, places, plan);
-    if (outcome.notRestored.empty()) RemoveSwapFolders(files, places, true);
+  // The commit: with the journal gone, a later run keeps what is in place.
+  if (outcome.failedAt.empty() && RemoveSwapFolders(files, places, false)) {
+    outcome.swapped = true;
     return outcome;
   }
-  outcome.swapped = true;
-  RemoveSwapFolders(files, places, false);
+  if (outcome.failedAt.empty()) outcome.failedAt = places.journal;
+  outcome.notRestored = PutBack(files, places, plan);
+  if (outcome.notRestored.empty()) RemoveSwapFolders(files, places, true);
   return outcome;
 }
 
@@ -117,7 +117,7 @@ RecoveryOutcome RecoverInterruptedSwap(SwapFiles& files, const SwapPlaces& place
   std::wstring text;
   const bool hasJournal = files.ReadJournal(places.journal, text);
   const SwapJournal journal = hasJournal ? ParseJournal(text) : SwapJournal{};
-  if (journal.valid && !journal.committed) {
+  if (journal.valid) {
     outcome.interrupted = true;
     outcome.notRestored = PutBack(files, places, journal.plan);
   } else if (!journal.valid && RestoreUnjournaledBackup(files, places)) {

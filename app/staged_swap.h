@@ -39,10 +39,9 @@ class SwapFiles {
   virtual bool RemoveTree(const std::wstring& path) = 0;
   // Every file below folder, relative to it, in a stable order.
   virtual std::vector<std::wstring> ListFiles(const std::wstring& folder) = 0;
-  // The journal: written whole and made durable, appended to and made
-  // durable, read (false when missing), deleted.
+  // The journal: written whole and made durable, read (false when
+  // missing), deleted (false when it is still there).
   virtual bool WriteJournal(const std::wstring& path, const std::wstring& text) = 0;
-  virtual bool AppendJournal(const std::wstring& path, const std::wstring& text) = 0;
   virtual bool ReadJournal(const std::wstring& path, std::wstring& text) = 0;
   virtual bool DeleteJournal(const std::wstring& path) = 0;
 };
@@ -72,10 +71,11 @@ struct SwapOutcome {
 };
 
 // Moves each staged file into place and makes the package's folders, empty
-// ones too. Live files the package does not carry stay as they are. On a
-// failure everything is put back (PutBack). On success the backup and the
-// journal are gone; the stage is left to the caller, which still reads from
-// it and then removes it.
+// ones too. Live files the package does not carry stay as they are. The
+// swap commits when its journal is deleted; on a failure before that
+// everything is put back. On success the backup and the journal are gone;
+// the stage is left to the caller, which still reads from it and then
+// removes it. While a journal is there, its stage and backup stay.
 SwapOutcome SwapIntoPlace(SwapFiles& files, const SwapPlaces& places, const StagedTree& staged);
 
 struct RecoveryOutcome {
@@ -86,12 +86,11 @@ struct RecoveryOutcome {
 };
 
 // What a run that died left in the install directory, settled before
-// anything else touches it. An uncommitted swap is put back from its journal;
-// a committed one only loses its backup. A backup without a journal (a run
-// that died before writing one, or an earlier installer's) gives its files
-// back where the live place is empty. Then the stage, the backup and the
-// journal are removed, unless a file could not be put back: a kept backup is
-// never deleted, and the next run tries again.
+// anything else touches it. A swap whose journal is there is put back from
+// it. A backup without a journal (a swap that committed, or an earlier
+// installer's) gives its files back where the live place is empty. Then the
+// stage, the backup and the journal are removed, unless a file could not be
+// put back: a kept backup is never deleted, and the next run tries again.
 RecoveryOutcome RecoverInterruptedSwap(SwapFiles& files, const SwapPlaces& places);
 
 }  // namespace app

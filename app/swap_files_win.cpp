@@ -107,25 +107,16 @@ std::vector<std::wstring> WindowsSwapFiles::ListFiles(const std::wstring& folder
   return ListStagedTree(folder).files;
 }
 
-bool WindowsSwapFiles::WriteDurably(const std::wstring& path, const std::wstring& text, bool append) {
+bool WindowsSwapFiles::WriteJournal(const std::wstring& path, const std::wstring& text) {
   const sys::PinnedPath pin(installDir_, path, false);
-  const sys::UniqueHandle file = pin.OpenForWriting(0, !append);
+  const sys::UniqueHandle file = pin.OpenForWriting(0, true);
   if (!file) return Failed();
-  if (append && ::SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER) return Failed();
   // UTF-16LE as it is in memory: the journal is ours alone to read.
   const DWORD size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
   DWORD written = 0;
   if (!::WriteFile(file.get(), text.data(), size, &written, nullptr) || written != size) return Failed();
   // On disk before the first move it announces, power loss included.
   return ::FlushFileBuffers(file.get()) != FALSE || Failed();
-}
-
-bool WindowsSwapFiles::WriteJournal(const std::wstring& path, const std::wstring& text) {
-  return WriteDurably(path, text, false);
-}
-
-bool WindowsSwapFiles::AppendJournal(const std::wstring& path, const std::wstring& text) {
-  return WriteDurably(path, text, true);
 }
 
 bool WindowsSwapFiles::ReadJournal(const std::wstring& path, std::wstring& text) {
@@ -141,7 +132,8 @@ bool WindowsSwapFiles::ReadJournal(const std::wstring& path, std::wstring& text)
 
 bool WindowsSwapFiles::DeleteJournal(const std::wstring& path) {
   const sys::PinnedPath pin(installDir_, path, false);
-  return pin.held() && pin.DeleteEntry(false);
+  if (pin.held() && pin.DeleteEntry(false)) return true;
+  return !Exists(path);  // none to delete is as good
 }
 
 bool SettleInterruptedSwap(const std::wstring& installDir) {

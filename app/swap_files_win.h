@@ -27,7 +27,6 @@ class WindowsSwapFiles final : public SwapFiles {
   bool RemoveTree(const std::wstring& path) override;
   std::vector<std::wstring> ListFiles(const std::wstring& folder) override;
   bool WriteJournal(const std::wstring& path, const std::wstring& text) override;
-  bool AppendJournal(const std::wstring& path, const std::wstring& text) override;
   bool ReadJournal(const std::wstring& path, std::wstring& text) override;
   bool DeleteJournal(const std::wstring& path) override;
 
@@ -38,7 +37,6 @@ class WindowsSwapFiles final : public SwapFiles {
  private:
   bool Failed();
   bool Refused(sys::PinVerdict verdict);
-  bool WriteDurably(const std::wstring& path, const std::wstring& text, bool append);
 
   std::wstring installDir_;
 };

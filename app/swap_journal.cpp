@@ -6,7 +6,6 @@ namespace {
 constexpr wchar_t kHeader[] = L"lanqi-setup-swap 1";
 constexpr wchar_t kFolder = L'D';
 constexpr wchar_t kFile = L'F';
-constexpr wchar_t kCommit = L'C';
 
 // Relative, below the install directory, every component a real name.
 bool IsInsidePath(const std::wstring& path) {
@@ -39,8 +38,6 @@ std::wstring EncodeJournal(const SwapPlan& plan) {
   return text;
 }
 
-std::wstring JournalCommitMark() { return std::wstring(1, kCommit) + L"\n"; }
-
 SwapJournal ParseJournal(const std::wstring& text) {
   SwapJournal journal;
   std::size_t start = 0;
@@ -51,10 +48,6 @@ SwapJournal ParseJournal(const std::wstring& text) {
       if (line != kHeader) return SwapJournal{};
       first = false;
       journal.valid = true;
-      continue;
-    }
-    if (line.size() == 1 && line[0] == kCommit) {
-      journal.committed = true;
       continue;
     }
     if (line.size() < 3 || line[1] != L'\t') return SwapJournal{};

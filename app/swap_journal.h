@@ -1,8 +1,9 @@
 // The swap's journal: what a swap is about to move, so that a run that died
 // in the middle of it (power loss, Task Manager, a crash) can be put back.
-// The whole plan is written and made durable before the first move, and a
-// commit mark is added after the last; what each planned step left behind is
-// then read off the files themselves (app/staged_swap.h).
+// The whole plan is written and made durable before the first move, and the
+// journal is deleted after the last: while it is there the swap has not
+// committed. What each planned step left behind is read off the files
+// themselves (app/staged_swap.h).
 #pragma once
 
 #include <string>
@@ -17,14 +18,11 @@ struct SwapPlan {
 };
 
 struct SwapJournal {
-  bool valid = false;      // the header was whole; false: nothing can be read from it
-  bool committed = false;  // every file went in: nothing is to be put back
+  bool valid = false;  // the header was whole; false: nothing can be read from it
   SwapPlan plan;
 };
 
 std::wstring EncodeJournal(const SwapPlan& plan);
-// Appended once the last file is in place.
-std::wstring JournalCommitMark();
 // A line cut off by a crash, the last one, is not read. A path that could
 // leave the install directory makes the whole journal invalid.
 SwapJournal ParseJournal(const std::wstring& text);

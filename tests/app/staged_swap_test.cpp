@@ -85,12 +85,6 @@ class MapFiles : public SwapFiles {
     journals[path] = text;
     return refuse.count(path) == 0;
   }
-  bool AppendJournal(const std::wstring& path, const std::wstring& text) override {
-    Step();
-    journals[path] += text;
-    appended = true;
-    return true;
-  }
   bool ReadJournal(const std::wstring& path, std::wstring& text) override {
     const auto it = journals.find(path);
     if (it == journals.end()) return false;
@@ -99,7 +93,10 @@ class MapFiles : public SwapFiles {
   }
   bool DeleteJournal(const std::wstring& path) override {
     Step();
-    return journals.erase(path) != 0;
+    if (refuseDelete) return journals.count(path) == 0;
+    deleted = deleted || journals.count(path) != 0;
+    journals.erase(path);
+    return true;
   }
 
   Tree tree;
@@ -107,7 +104,8 @@ class MapFiles : public SwapFiles {
   std::map<std::wstring, std::wstring> journals;
   std::set<std::wstring> refuse;  // moves from or to these, and these folders, fail
   int budget = -1;                // steps until the crash; -1: none
-  bool appended = false;          // the commit mark went in
+  bool refuseDelete = false;      // the journal cannot be deleted
+  bool deleted = false;           // a journal was deleted: the swap committed
 
  private:
   bool IsFolder(const std::wstring& path) const {
@@ -264,6 +262,24 @@ TEST(StagedSwap, ABackupThatCannotBePutBackStaysUntilARunCanRestoreIt) {
   ExpectNoSwapLeft(files, "recovered");
 }
 
+TEST(StagedSwap, AJournalThatCannotBeDeletedDoesNotCommit) {
+  MapFiles files(Both(Previous(), Staged()), StagedFolders());
+  files.refuseDelete = true;
+  const SwapOutcome out = SwapIntoPlace(files, SwapPlacesFor(kDir), kPackage);
+  EXPECT_FALSE(out.swapped);
+  EXPECT_EQ(out.failedAt, kJournal);
+  EXPECT_TRUE(out.notRestored.empty());
+  // Put back, but the journal is still there: so are the stage and backup it reads.
+  EXPECT_EQ(files.tree, Both(Previous(), Staged()));
+  EXPECT_EQ(files.journals.count(kJournal), 1u);
+
+  files.refuseDelete = false;
+  const RecoveryOutcome again = RecoverInterruptedSwap(files, SwapPlacesFor(kDir));
+  EXPECT_TRUE(again.notRestored.empty());
+  EXPECT_EQ(files.tree, Previous());
+  ExpectNoSwapLeft(files, "recovered");
+}
+
 // A run killed after each single step of a swap (and the next run killed
 // again after each step of its recovery): once a run has recovered, the
 // installation is the one before the swap, or, when the swap had committed,
@@ -287,7 +303,7 @@ TEST(StagedSwap, ACrashAfterAnyStepIsRecoveredToAWholeInstallation) {
       } catch (const Crash&) {
       }
       if (completed) break;
-      const bool committed = files.appended;
+      const bool committed = files.deleted;
       const bool movedAny = files.tree != Both(start.before, Staged());
       for (int recoveryCrashAt = 0;; ++recoveryCrashAt) {
         const std::string what = std::string(start.what) + ", swap cut after step " + std::to_string(crashAt) +
@@ -321,25 +337,22 @@ TEST(SwapJournal, ReadsWhatWasWrittenAndRefusesWhatCouldLeaveTheFolder) {
     const char* what;
     std::wstring text;
     bool valid;
-    bool committed;
     std::size_t files;
   } cases[] = {
-      {"the plan", text, true, false, 2},
-      {"the plan and its commit mark", text + JournalCommitMark(), true, true, 2},
-      {"a last line cut off by a crash", text + L"F\tdata\\x", true, false, 2},
-      {"a header cut off", text.substr(0, 5), false, false, 0},
-      {"nothing", L"", false, false, 0},
-      {"another header", L"lanqi-setup-swap 2\n", false, false, 0},
-      {"a path up out of the folder", text + L"F\t..\\x.dll\n", false, false, 0},
-      {"an absolute path", text + L"F\tC:\\Windows\\x.dll\n", false, false, 0},
-      {"a rooted path", text + L"F\t\\x.dll\n", false, false, 0},
-      {"an empty component", text + L"F\tbin\\\\x.dll\n", false, false, 0},
-      {"an unknown kind", text + L"X\tbin\\x.dll\n", false, false, 0},
+      {"the plan", text, true, 2},
+      {"a last line cut off by a crash", text + L"F\tdata\\x", true, 2},
+      {"a header cut off", text.substr(0, 5), false, 0},
+      {"nothing", L"", false, 0},
+      {"another header", L"lanqi-setup-swap 2\n", false, 0},
+      {"a path up out of the folder", text + L"F\t..\\x.dll\n", false, 0},
+      {"an absolute path", text + L"F\tC:\\Windows\\x.dll\n", false, 0},
+      {"a rooted path", text + L"F\t\\x.dll\n", false, 0},
+      {"an empty component", text + L"F\tbin\\\\x.dll\n", false, 0},
+      {"an unknown kind", text + L"X\tbin\\x.dll\n", false, 0},
   };
   for (const auto& c : cases) {
     const SwapJournal journal = ParseJournal(c.text);
     EXPECT_EQ(journal.valid, c.valid) << c.what;
-    EXPECT_EQ(journal.committed, c.committed) << c.what;
     EXPECT_EQ(journal.plan.files.size(), c.files) << c.what;
   }
   const SwapJournal whole = ParseJournal(text);
