@@ -105,6 +105,9 @@ bool WantedDigest(const PackageJob& job, PackageDigest& digest) {
   return ParsePackageDigest(job.updateCfg.cfg.zipSha256, digest) == DigestSetting::kPresent;
 }
 
+// The stage of this run's earlier attempt, or of a package that did not check out.
+void RemoveStage(const RunPaths& paths) { WindowsSwapFiles(paths.places.installDir).RemoveTree(paths.places.stageDir); }
+
 // The archive checked against the digest (when there is one) and unpacked
 // into the stage. The archive is held open, refusing writers, from the
 // digest to the end of the unpacking: what was checked is what is unpacked.
@@ -123,7 +126,7 @@ PackageCheck CheckAndStage(const RunPaths& paths, const PackageDigest* digest, D
       return PackageCheck::kBadDigest;
     }
   }
-  WindowsSwapFiles(paths.places.installDir).RemoveTree(paths.places.stageDir);
+  RemoveStage(paths);
   const bool unpacked = UnZipSomeFileEX(paths.archive, paths.stageTarget, InstallDirWithSlash(paths.places.installDir)) != 0;
   error = ::GetLastError();
   if (!unpacked) return PackageCheck::kBadArchive;
@@ -200,7 +203,7 @@ bool DownloadAndInstall(const PackageJob& job, const RunPaths& paths, const std:
     const PackageCheck check = CheckAndStage(paths, checkDigest ? &digest : nullptr, error);
     if (check == PackageCheck::kGood) error = InstallStage(paths);
     job.report->nUnzipMs = static_cast<std::int32_t>(::GetTickCount() - start);
-    if (check != PackageCheck::kGood) WindowsSwapFiles(paths.places.installDir).RemoveTree(paths.places.stageDir);
+    if (check != PackageCheck::kGood) RemoveStage(paths);
 
     const bool again = !fromStart && (check == PackageCheck::kBadDigest ||
                                       (check == PackageCheck::kBadArchive && resume.appended));

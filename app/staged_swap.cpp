@@ -63,15 +63,12 @@ bool MoveOne(SwapFiles& files, const SwapPlaces& places, const std::wstring& rel
 
 // A backup with no journal to read: its files go back where nothing took
 // their place; the others were replaced by a whole swap.
-bool RestoreUnjournaledBackup(SwapFiles& files, const SwapPlaces& places) {
-  bool found = false;
+void RestoreUnjournaledBackup(SwapFiles& files, const SwapPlaces& places) {
   for (const std::wstring& relative : files.ListFiles(places.backupDir)) {
-    found = true;
     const std::wstring live = Join(places.installDir, relative);
     if (files.Exists(live)) continue;
     if (files.MakeFolders(ParentOf(live))) files.Move(Join(places.backupDir, relative), live);
   }
-  return found;
 }
 
 }  // namespace
@@ -116,15 +113,15 @@ RecoveryOutcome RecoverInterruptedSwap(SwapFiles& files, const SwapPlaces& place
   RecoveryOutcome outcome;
   std::wstring text;
   const bool hasJournal = files.ReadJournal(places.journal, text);
+  outcome.leftovers = hasJournal || files.Exists(places.stageDir) || files.Exists(places.backupDir);
+  if (!outcome.leftovers) return outcome;  // the usual start: nothing to settle
   const SwapJournal journal = hasJournal ? ParseJournal(text) : SwapJournal{};
   if (journal.valid) {
     outcome.interrupted = true;
     outcome.notRestored = PutBack(files, places, journal.plan);
-  } else if (!journal.valid && RestoreUnjournaledBackup(files, places)) {
-    outcome.leftovers = true;
+  } else {
+    RestoreUnjournaledBackup(files, places);
   }
-  outcome.leftovers = outcome.leftovers || hasJournal || files.Exists(places.stageDir) ||
-                      files.Exists(places.backupDir);
   if (outcome.notRestored.empty()) RemoveSwapFolders(files, places, true);
   return outcome;
 }
