@@ -1,22 +1,11 @@
 #include "net/sha256_file.h"
 
-#include <bcrypt.h>
-
-#include <memory>
-#include <type_traits>
 #include <vector>
+
+#include "sys/cng_handles.h"
 
 namespace net {
 namespace {
-
-struct AlgorithmCloser {
-  void operator()(BCRYPT_ALG_HANDLE algorithm) const { ::BCryptCloseAlgorithmProvider(algorithm, 0); }
-};
-struct HashCloser {
-  void operator()(BCRYPT_HASH_HANDLE hash) const { ::BCryptDestroyHash(hash); }
-};
-using UniqueAlgorithm = std::unique_ptr<std::remove_pointer_t<BCRYPT_ALG_HANDLE>, AlgorithmCloser>;
-using UniqueHash = std::unique_ptr<std::remove_pointer_t<BCRYPT_HASH_HANDLE>, HashCloser>;
 
 constexpr DWORD kReadBytes = 1 << 20;
 
@@ -29,12 +18,14 @@ bool Succeeded(NTSTATUS status) {
 }  // namespace
 
 bool Sha256OfFile(HANDLE file, Sha256& digest) {
-  BCRYPT_ALG_HANDLE algorithm = nullptr;
-  if (!Succeeded(::BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) return false;
-  const UniqueAlgorithm ownedAlgorithm(algorithm);
+  const sys::UniqueCngAlgorithm algorithm = sys::OpenCngAlgorithm(BCRYPT_SHA256_ALGORITHM);
+  if (!algorithm) {
+    ::SetLastError(ERROR_INVALID_DATA);
+    return false;
+  }
   BCRYPT_HASH_HANDLE hash = nullptr;
-  if (!Succeeded(::BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0))) return false;
-  const UniqueHash ownedHash(hash);
+  if (!Succeeded(::BCryptCreateHash(algorithm.get(), &hash, nullptr, 0, nullptr, 0, 0))) return false;
+  const sys::UniqueCngHash ownedHash(hash);
 
   LARGE_INTEGER start = {};
   if (!::SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return false;
