@@ -17,6 +17,10 @@ std::wstring UpdateCfgUrl(std::wstring_view serverBase) {
   return std::wstring(serverBase) + L"/" + kUpdateCfgName;
 }
 
+std::wstring UpdateCfgSigUrl(std::wstring_view serverBase) {
+  return std::wstring(serverBase) + L"/" + kUpdateCfgSigName;
+}
+
 std::wstring PackageUrl(std::wstring_view serverBase, std::wstring_view packageName) {
   std::wstring encoded;
   if (!PercentEncodePathSegment(packageName, encoded)) return L"";
@@ -64,6 +68,10 @@ bool PercentEncodePathSegment(std::wstring_view text, std::wstring& out) {
 
 std::wstring TempUpdateCfgPath(std::wstring_view tempDir) {
   return JoinPath(JoinPath(tempDir, L"qvapp"), kUpdateCfgName);
+}
+
+std::wstring TempUpdateCfgSigPath(std::wstring_view tempDir) {
+  return JoinPath(JoinPath(tempDir, L"qvapp"), kUpdateCfgSigName);
 }
 
 std::wstring TypeCfgPath(std::wstring_view moduleDir) { return JoinPath(moduleDir, L"type.cfg"); }

@@ -14,6 +14,8 @@ std::wstring ServerBase(std::wstring_view baseUrl, std::string_view channel);
 
 // serverBase + "/update.cfg".
 std::wstring UpdateCfgUrl(std::wstring_view serverBase);
+// serverBase + "/update.cfg.sig": the publisher's signature of update.cfg.
+std::wstring UpdateCfgSigUrl(std::wstring_view serverBase);
 // serverBase + "/zip_packge/" + the package name, percent-encoded
 // (PercentEncodePathSegment). The name is one IsPlainPackageName accepts; a
 // name that is no valid UTF-16 gives "".
@@ -30,6 +32,9 @@ bool PercentEncodePathSegment(std::wstring_view text, std::wstring& out);
 
 // The downloaded update.cfg: tempDir (GetTempPathW, ends with "\") + "qvapp\update.cfg".
 std::wstring TempUpdateCfgPath(std::wstring_view tempDir);
+// What the log lines of the signature's download call it: the same folder +
+// "update.cfg.sig" (held in memory, never written).
+std::wstring TempUpdateCfgSigPath(std::wstring_view tempDir);
 // type.cfg in the installer's own folder.
 std::wstring TypeCfgPath(std::wstring_view moduleDir);
 // A file of the client's update folder: update.cfg, md5.txt, version.ini,
@@ -46,6 +51,7 @@ std::wstring PackageDigestPath(std::wstring_view installDir);
 std::wstring ClientExePath(std::wstring_view installDir);
 
 inline constexpr wchar_t kUpdateCfgName[] = L"update.cfg";
+inline constexpr wchar_t kUpdateCfgSigName[] = L"update.cfg.sig";
 inline constexpr wchar_t kDigestName[] = L"md5.txt";
 inline constexpr wchar_t kVersionIniName[] = L"version.ini";
 inline constexpr wchar_t kProductIdName[] = L"productid.xml";

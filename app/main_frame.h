@@ -25,6 +25,7 @@
 #include "net/resume_range.h"
 #include "report/install_report.h"
 #include "sys/shared_value.h"
+#include "trust/cng_verifier.h"
 
 namespace kit {
 class Button;
@@ -170,6 +171,9 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   // update.cfg as received: written by the preparation thread before
   // WM_PREPARE_DONE, read by this thread after it only.
   app::ReceivedUpdateCfg m_updateCfg;
+  // The checks of a signed update.cfg, when the build holds keys.
+  const trust::UpdateKeySet m_updateKeys = trust::BuildUpdateKeys();
+  const trust::CngVerifier m_updateVerifier;
   std::vector<app::DriveInfo> m_vecDrives;
   float m_fAppSize = 0;
   std::wstring m_strDefaultDir;

@@ -21,6 +21,7 @@
 #include "sys/fs_helpers.h"
 #include "sys/product_names.h"
 #include "sys/public_function.h"
+#include "sys/registry.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ void CMainFrame::StartPrepareThread() {
   job.carousel = &m_vecCarousel;
   job.events = &m_vecReportEvents;
   job.shared = &m_shared;
+  job.keys = m_updateKeys;
+  job.verifier = &m_updateVerifier;
+  job.acceptedSerial = [] { return static_cast<std::uint64_t>(ReadAcceptedUpdateSerial()); };
+  job.acceptSerial = [](std::uint64_t serial) { return StoreAcceptedUpdateSerial(serial); };
   job.host.ask = [this](const std::wstring& text, int buttons) { return AskFromWorker(text, buttons); };
   job.host.close = [this] { Close(0); };
   const HWND window = hwnd_;
@@ -71,6 +76,7 @@ void CMainFrame::StartPackageThread() {
   job.report = &m_report;
   job.events = &m_vecReportEvents;
   job.resume = &m_packageResume;
+  job.digestRequired = !m_updateKeys.Empty();
   job.host.ask = [this](const std::wstring& text, int buttons) { return AskFromWorker(text, buttons); };
   job.host.close = [this] { Close(0); };
   net::StoreProgress(&m_fProgress, 0);

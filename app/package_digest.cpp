@@ -26,8 +26,4 @@ DigestSetting ParsePackageDigest(std::wstring_view text, PackageDigest& digest) 
   return DigestSetting::kPresent;
 }
 
-bool PackageConfigUsable(std::wstring_view packageName, DigestSetting digest) {
-  return !packageName.empty() && digest != DigestSetting::kMalformed;
-}
-
 }  // namespace app

@@ -39,8 +39,11 @@ constexpr wchar_t kLogTypeNameRefused[] =
     L"[CMainFrame::Thread_Download_Whole_Packge] type.cfg zipname is no plain file name, ignored: ";
 constexpr wchar_t kLogUpdateNameRefused[] =
     L"[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_packge is no plain file name, ignored: ";
-constexpr wchar_t kLogDigestMalformed[] =
-    L"[CMainFrame::Thread_Download_Whole_Packge] update.cfg zip_sha256 is no SHA-256 (64 hexadecimal digits), the installation stops: ";
+constexpr wchar_t kLogTypeNameWithoutDigest[] =
+    L"[CMainFrame::Thread_Download_Whole_Packge] type.cfg zipname has no SHA-256 in update.cfg [Packages], ignored: ";
+constexpr wchar_t kLogDigestMalformed[] = L" is no SHA-256 (64 hexadecimal digits), the installation stops: ";
+constexpr wchar_t kLogDigestMissing[] =
+    L"[CMainFrame::Thread_Download_Whole_Packge] the signed update.cfg names no SHA-256 for the package, the installation stops: ";
 constexpr char kLogDigestMismatch[] =
     "[CMainFrame::Thread_Download_Whole_Packge] the package does not match update.cfg zip_sha256";
 constexpr char kLogDigestUnreadable[] =
@@ -80,29 +83,24 @@ RunPaths PathsOfRun(const PackageJob& job) {
   return paths;
 }
 
-std::wstring FindPackageName(const PackageJob& job, const std::wstring& typeCfg) {
+// The package and its digest (package_job.h); what was passed over or stops
+// the run is logged.
+PackageChoice ChooseRunPackage(const PackageJob& job, const std::wstring& typeCfg) {
   std::wstring typeZipName;
   if (PathExistsOnDisk(typeCfg)) typeZipName = ReadTypeCfgZipName(ReadProfileFile(typeCfg));
-  const PackageChoice choice = ChoosePackageName(typeZipName, job.updateCfg.cfg.zipPackage);
+  const PackageChoice choice = ChoosePackage(typeZipName, job.updateCfg.cfg, job.digestRequired);
   if (choice.typeRefused) CPublicFunction::WriteLog(kLogTypeNameRefused + typeZipName);
+  if (choice.typeWithoutDigest) CPublicFunction::WriteLog(kLogTypeNameWithoutDigest + typeZipName);
   if (choice.updateRefused) CPublicFunction::WriteLog(kLogUpdateNameRefused + job.updateCfg.cfg.zipPackage);
-  return choice.name;
-}
-
-// update.cfg's zip_sha256 as RunPackageJob decides on it; a malformed one is logged.
-DigestSetting DigestSettingOfRun(const PackageJob& job) {
-  PackageDigest unused = {};
-  const DigestSetting setting = ParsePackageDigest(job.updateCfg.cfg.zipSha256, unused);
-  if (setting == DigestSetting::kMalformed) {
-    CPublicFunction::WriteLog(kLogDigestMalformed + job.updateCfg.cfg.zipSha256);
+  if (choice.stop == PackageStop::kDigestMalformed) {
+    CPublicFunction::WriteLog(L"[CMainFrame::Thread_Download_Whole_Packge] update.cfg " + choice.digestKey +
+                              kLogDigestMalformed + choice.digestText);
   }
-  return setting;
-}
-
-// The digest update.cfg names, when it names one (a malformed one has
-// stopped the run before the download).
-bool WantedDigest(const PackageJob& job, PackageDigest& digest) {
-  return ParsePackageDigest(job.updateCfg.cfg.zipSha256, digest) == DigestSetting::kPresent;
+  if (choice.stop == PackageStop::kDigestMissing) {
+    CPublicFunction::WriteLog(kLogDigestMissing + choice.name);
+    job.events->Add(kEventPackageDigestMissing, true);
+  }
+  return choice;
 }
 
 // The stage of this run's earlier attempt, or of a package that did not check out.
@@ -176,10 +174,10 @@ void FailExtraction(const PackageJob& job, const std::string& event) {
 // that fails its digest, or one continued from earlier bytes that does not
 // unpack, is downloaded once more from the start before it counts as a
 // failure. True when the client is in place.
-bool DownloadAndInstall(const PackageJob& job, const RunPaths& paths, const std::wstring& url,
+bool DownloadAndInstall(const PackageJob& job, const RunPaths& paths, const PackageChoice& package,
                         net::ResumeState& resume) {
-  PackageDigest digest = {};
-  const bool checkDigest = WantedDigest(job, digest);
+  const std::wstring url = PackageUrl(job.serverBase, package.name);
+  const bool checkDigest = package.digest == DigestSetting::kPresent;
   // The time spent downloading, every attempt's, without the checks between them.
   DWORD downloadMs = 0;
   for (bool fromStart = false;; fromStart = true) {
@@ -200,7 +198,7 @@ bool DownloadAndInstall(const PackageJob& job, const RunPaths& paths, const std:
     sys::StoreShared(job.shared->installState, kStateExtracting);
     const DWORD start = ::GetTickCount();
     DWORD error = 0;
-    const PackageCheck check = CheckAndStage(paths, checkDigest ? &digest : nullptr, error);
+    const PackageCheck check = CheckAndStage(paths, checkDigest ? &package.sha256 : nullptr, error);
     if (check == PackageCheck::kGood) error = InstallStage(paths);
     job.report->nUnzipMs = static_cast<std::int32_t>(::GetTickCount() - start);
     if (check != PackageCheck::kGood) RemoveStage(paths);
@@ -242,8 +240,8 @@ int RunPackageJob(const PackageJob& job) {
     return kPackageJobDone;
   }
 
-  const std::wstring packageName = FindPackageName(job, paths.typeCfg);
-  if (!PackageConfigUsable(packageName, DigestSettingOfRun(job))) {
+  const PackageChoice package = ChooseRunPackage(job, paths.typeCfg);
+  if (package.stop != PackageStop::kNone) {
     job.host.ask(kTextServerConfig, 0);
     job.host.close();
     return kPackageJobNoPackage;
@@ -253,7 +251,7 @@ int RunPackageJob(const PackageJob& job) {
   sys::StoreShared(job.shared->packageStart, ::GetTickCount());
   net::ResumeState fresh;  // a caller that keeps nothing between runs
   net::ResumeState& resume = job.resume ? *job.resume : fresh;
-  if (DownloadAndInstall(job, paths, PackageUrl(job.serverBase, packageName), resume)) {
+  if (DownloadAndInstall(job, paths, package, resume)) {
     sys::StoreShared(job.shared->packageOk, 1);
   }
   CPublicFunction::WriteLog(kLogPackageThreadEnd);

@@ -1,7 +1,7 @@
 // Thread_Download_Whole_Packge's work: write the received update.cfg into the
 // update folder for the client, find the package's name, download the package
 // into the install directory (continuing an earlier attempt's bytes), check
-// its digest when update.cfg names one, extract it, check that the client
+// its digest when update.cfg names one (always, in a build with keys), extract it, check that the client
 // arrived, hand md5.txt on and delete the archive.
 #pragma once
 
@@ -42,13 +42,18 @@ struct PackageJob {
   // What the last download left to continue: kept by the window across the
   // person's retries. May be null (nothing is continued between runs).
   net::ResumeState* resume = nullptr;
+  // The build holds keys, so update.cfg was signed: every package needs its
+  // digest there, and type.cfg's name is taken only with one.
+  bool digestRequired = false;
 
   WorkerHost host;
 };
 
 // The thread's result.
 inline constexpr int kPackageJobDone = 0;         // packageOk tells how it went
-inline constexpr int kPackageJobNoPackage = -1;   // no package name, or a malformed zip_sha256; the window was closed
+// No package name, or a package whose digest is malformed or, in a build
+// with keys, missing; the window was closed.
+inline constexpr int kPackageJobNoPackage = -1;
 
 int RunPackageJob(const PackageJob& job);
 

@@ -1,6 +1,7 @@
 // Thread_Prepare's work: fetch the server's update.cfg into memory, asking the
-// user to retry for as long as that fails, and leave a copy in the temporary
-// folder for the client.
+// user to retry for as long as that fails; in a build with keys fetch its
+// signature too and take the file only when it is the publisher's; leave a
+// copy in the temporary folder for the client.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include "app/shared_fields.h"
 #include "app/update_cfg.h"
 #include "app/worker_host.h"
+#include "trust/signature_verifier.h"
+#include "trust/update_keys.h"
 
 namespace app {
 
@@ -31,6 +34,15 @@ struct PrepareJob {
   // the download and the loop (shutdown). Never null.
   const SharedFields* shared = nullptr;
 
+  // The build's keys: when there are any, update.cfg is taken only with a
+  // valid update.cfg.sig by one of them (trust/update_trust.h). verifier is
+  // then never null; acceptedSerial reads the highest Serial this machine
+  // has accepted and acceptSerial raises it (false: it could not).
+  trust::UpdateKeySet keys;
+  const trust::SignatureVerifier* verifier = nullptr;
+  std::function<std::uint64_t()> acceptedSerial;
+  std::function<bool(std::uint64_t)> acceptSerial;
+
   WorkerHost host;
   // Posts WM_PREPARE_DONE; the window then applies the version information
   // and moves from state 0 to 1.
@@ -40,6 +52,7 @@ struct PrepareJob {
 enum class PrepareOutcome {
   kFetched,   // update.cfg is in memory, done() was called
   kDeclined,  // the user answered Cancel; host.close() was called
+  kRefused,   // update.cfg is not the publisher's: "服务器配置异常！", host.close() was called
   kStopped,   // keepWorking became 0; nothing more was asked or closed
 };
 

@@ -80,6 +80,19 @@ const ProfileText::Entry* ProfileText::Find(std::wstring_view section, std::wstr
   return nullptr;
 }
 
+std::vector<std::wstring> ProfileText::KeysWithValues(std::wstring_view section) const {
+  std::vector<std::wstring> names;
+  for (const Section& s : sections_) {
+    if (s.name.empty() || !EqualsIgnoreAsciiCase(s.name, section)) continue;
+    for (const Entry& e : s.entries) {
+      if (e.name.empty() || Find(section, e.name) != &e) continue;  // a later key of a name, or one without a value
+      names.push_back(e.name);
+    }
+    break;
+  }
+  return names;
+}
+
 std::wstring ProfileText::GetString(std::wstring_view section, std::wstring_view key,
                                     std::wstring_view fallback) const {
   const Entry* entry = Find(section, key);

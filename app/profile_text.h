@@ -45,6 +45,9 @@ class ProfileText {
   // missing or empty; 0 without digits or for a negative number; numbers past
   // 32 bits give the largest value instead of wrapping round.
   std::uint32_t GetUInt(std::wstring_view section, std::wstring_view key, std::uint32_t fallback) const;
+  // The names of the keys that have a value, in the order of the file, each
+  // name once (the first key of a name is the one GetString reads).
+  std::vector<std::wstring> KeysWithValues(std::wstring_view section) const;
 
  private:
   struct Entry {

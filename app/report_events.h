@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sys/recoverable_mutex.h"
+#include "trust/update_trust.h"
 
 namespace app {
 
@@ -17,6 +18,19 @@ inline constexpr std::size_t kReportEventCap = 200;
 inline constexpr char kEventAbandoned[] = "9100";          // the user gave up the installation
 inline constexpr char kEventExtractionFailed[] = "9003";   // extraction failed without an error code
 inline constexpr char kEventDigestMismatch[] = "9004";     // the package twice failed update.cfg's zip_sha256
+// update.cfg refused in a build with keys (trust/update_trust.h): one code a reason.
+inline constexpr char kEventSignatureMissing[] = "9020";    // no update.cfg.sig on the server
+inline constexpr char kEventSignatureMalformed[] = "9021";  // update.cfg.sig is no signature line
+inline constexpr char kEventUnknownKey[] = "9022";          // signed by a key the build does not hold
+inline constexpr char kEventBadSignature[] = "9023";        // the signature does not match update.cfg
+inline constexpr char kEventSerialMissing[] = "9024";       // no Serial that is a positive integer
+inline constexpr char kEventSerialLower[] = "9025";         // a Serial lower than one accepted before
+inline constexpr char kEventExpiresMalformed[] = "9026";    // an Expires that is no date
+inline constexpr char kEventExpired[] = "9027";             // past its Expires date
+inline constexpr char kEventPackageDigestMissing[] = "9028";  // the signed update.cfg names no SHA-256 for the package
+
+// The code of a refused update.cfg; "" for kAccepted.
+const char* TrustRefusalEvent(trust::TrustVerdict verdict);
 
 class ReportEventList {
  public:

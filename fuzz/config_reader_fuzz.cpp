@@ -47,8 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::wstring zipName = app::ReadTypeCfgZipName(cfg);
   CheckText(zipName, true);
-  const app::PackageChoice choice = app::ChoosePackageName(zipName, update.zipPackage);
+  const app::PackageChoice choice = app::ChoosePackage(zipName, update, (size & 1) != 0);
   CheckText(choice.name, true);
+  CheckText(update.serial, true);
+  CheckText(update.expires, true);
+  for (const app::UpdateCfg::Package& package : update.packages) CheckText(package.sha256, true);
+  // A run that goes on downloads a plain name, checked against a digest when one is required.
+  if (choice.stop == app::PackageStop::kNone && choice.name.empty()) __builtin_trap();
+  if (choice.stop == app::PackageStop::kNone && (size & 1) != 0 && choice.digest != app::DigestSetting::kPresent)
+    __builtin_trap();
   // Whatever the files say, the URL only ever ends with a plain name, as one
   // segment of unreserved characters and percent escapes.
   if (!choice.name.empty()) {

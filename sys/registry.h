@@ -1,6 +1,6 @@
 // What the installer keeps in the registry on its own account: the uninstall
-// entry, the autostart value, the compatibility-assistant mark, and the
-// lookups of an earlier installation. Keys are opened without WOW64 flags;
+// entry, the autostart value, the compatibility-assistant mark, the highest
+// update.cfg Serial accepted, and the lookups of an earlier installation. Keys are opened without WOW64 flags;
 // where a path has a Wow6432Node variant, that one is tried first. Nothing
 // here writes to the log.
 #pragma once
@@ -23,6 +23,14 @@ void SetAutoStart(const std::wstring& installDir);
 // REG_DWORD 1 named after the installer's path under the Persisted key of the
 // compatibility assistant, only when that key exists. True when it opened.
 bool MarkPcaPersisted();
+
+// The highest Serial of a signed update.cfg this machine has accepted:
+// REG_QWORD "AcceptedSerial" of HKLM\SOFTWARE\LanQi_lite\Setup (in this
+// process's registry view), a key only administrators can write, so that no
+// program of the user's can lower it. 0 when none is stored.
+unsigned long long ReadAcceptedUpdateSerial();
+// Raises it to serial; false when the key cannot be made or written.
+bool StoreAcceptedUpdateSerial(unsigned long long serial);
 
 // UninstallString of an installed client; false and "" when none is found.
 bool GetInstalledUninstallString(std::wstring& uninstallString);

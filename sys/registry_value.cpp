@@ -23,4 +23,20 @@ LONG WriteDwordValue(HKEY key, const wchar_t* name, DWORD value) {
   return ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
 }
 
+bool ReadQwordValue(HKEY key, const wchar_t* name, unsigned long long& value) {
+  unsigned long long read = 0;
+  DWORD type = 0;
+  DWORD bytes = sizeof(read);
+  if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&read), &bytes) != ERROR_SUCCESS ||
+      type != REG_QWORD || bytes != sizeof(read)) {
+    return false;
+  }
+  value = read;
+  return true;
+}
+
+LONG WriteQwordValue(HKEY key, const wchar_t* name, unsigned long long value) {
+  return ::RegSetValueExW(key, name, 0, REG_QWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+}
+
 }  // namespace sys

@@ -17,5 +17,8 @@ std::wstring ReadStringValue(HKEY key, const wchar_t* name);
 // REG_SZ with its terminator counted: (length + 1) x 2 bytes.
 LONG WriteStringValue(HKEY key, const wchar_t* name, const std::wstring& text);
 LONG WriteDwordValue(HKEY key, const wchar_t* name, DWORD value);
+// A REG_QWORD value; false when missing or of another type.
+bool ReadQwordValue(HKEY key, const wchar_t* name, unsigned long long& value);
+LONG WriteQwordValue(HKEY key, const wchar_t* name, unsigned long long value);
 
 }  // namespace sys

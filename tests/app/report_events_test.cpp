@@ -55,3 +55,17 @@ TEST(ReportEventsTest, ThreeThreadsAtOnce) {
 }
 
 }  // namespace
+
+// Every refusal of update.cfg has a code of its own, so that the report says
+// which check failed in the field; the codes never move.
+TEST(ReportEventsTest, TrustRefusalCodes) {
+  using trust::TrustVerdict;
+  const std::pair<TrustVerdict, std::string> codes[] = {
+      {TrustVerdict::kAccepted, ""},           {TrustVerdict::kSignatureMissing, "9020"},
+      {TrustVerdict::kSignatureMalformed, "9021"}, {TrustVerdict::kUnknownKey, "9022"},
+      {TrustVerdict::kBadSignature, "9023"},   {TrustVerdict::kSerialMissing, "9024"},
+      {TrustVerdict::kSerialLower, "9025"},    {TrustVerdict::kExpiresMalformed, "9026"},
+      {TrustVerdict::kExpired, "9027"},
+  };
+  for (const auto& [verdict, code] : codes) EXPECT_EQ(app::TrustRefusalEvent(verdict), code);
+}

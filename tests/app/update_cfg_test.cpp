@@ -99,8 +99,7 @@ TEST(UpdateCfgTest, MalformedDigestFailsClosed) {
     app::PackageDigest digest = {};
     const DigestSetting setting = app::ParsePackageDigest(cfg.zipSha256, digest);
     EXPECT_EQ(setting, c.setting) << c.what;
-    EXPECT_EQ(app::PackageConfigUsable(app::ChoosePackageName(L"", cfg.zipPackage).name, setting), c.usable)
-        << c.what;
+    EXPECT_EQ(app::ChoosePackage(L"", cfg, false).stop == app::PackageStop::kNone, c.usable) << c.what;
   }
 }
 
@@ -186,10 +185,70 @@ TEST(UpdateCfgTest, PackageName) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.typeCfg ? c.typeCfg : L"(no type.cfg)")) + " / " +
                  testing::PrintToString(std::wstring(c.zipPackage)));
     const std::wstring typeName = c.typeCfg ? app::ReadTypeCfgZipName(app::ProfileText(c.typeCfg)) : L"";
-    const app::PackageChoice choice = app::ChoosePackageName(typeName, c.zipPackage);
+    app::UpdateCfg cfg;
+    cfg.zipPackage = c.zipPackage;
+    const app::PackageChoice choice = app::ChoosePackage(typeName, cfg, false);
     EXPECT_EQ(choice.name, c.name);
     EXPECT_EQ(choice.typeRefused, c.typeRefused);
     EXPECT_EQ(choice.updateRefused, c.updateRefused);
+  }
+}
+
+// Which package a run downloads and what it is checked against, in a build
+// that takes update.cfg unsigned and in one whose update.cfg was signed,
+// where every package needs its digest in the file.
+TEST(UpdateCfgTest, PackageAndItsDigest) {
+  using app::PackageStop;
+  const std::wstring a = L"9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+  const std::wstring b = L"2c26b46b68ffc68ff99b453c1d30413413422d706483bfa0f98a5e886266e7ae";
+  const std::wstring cfgText = L"[Update]\nzip_sha256=" + a + L"\nSerial=7\nExpires= 2027-02-01 \n"
+                               L"[Version]\nzip_packge=full.zip\n"
+                               L"[Packages]\nLite.zip=" + b + L"\nbad.zip=12ab\nempty.zip=\nlite.zip=" + a + L"\n";
+  const app::UpdateCfg cfg = Read(cfgText.c_str());
+  EXPECT_EQ(cfg.serial, L"7");
+  EXPECT_EQ(cfg.expires, L"2027-02-01");
+  ASSERT_EQ(cfg.packages.size(), 3u) << "the first of a name only";
+  app::UpdateCfg noDigest = cfg;
+  noDigest.zipSha256.clear();
+
+  struct Case {
+    const char* what;
+    const app::UpdateCfg* cfg;
+    const wchar_t* typeName;
+    bool signedCfg;
+    const wchar_t* name;
+    std::wstring digest;
+    PackageStop stop;
+    bool typeWithoutDigest;
+  };
+  const Case cases[] = {
+      {"zip_packge and zip_sha256", &cfg, L"", true, L"full.zip", a, PackageStop::kNone, false},
+      {"type.cfg's name and its [Packages] entry", &cfg, L"lite.zip", true, L"lite.zip", b, PackageStop::kNone, false},
+      {"type.cfg naming zip_packge", &cfg, L"full.zip", true, L"full.zip", a, PackageStop::kNone, false},
+      {"a type.cfg name without a digest, signed: passed over", &cfg, L"other.zip", true, L"full.zip", a,
+       PackageStop::kNone, true},
+      {"an empty digest counts as none", &cfg, L"empty.zip", true, L"full.zip", a, PackageStop::kNone, true},
+      {"a type.cfg name without a digest, unsigned: not checked", &cfg, L"other.zip", false, L"other.zip", L"",
+       PackageStop::kNone, false},
+      {"unsigned, type.cfg's package is not checked against zip_sha256", &cfg, L"other.zip", false, L"other.zip",
+       L"", PackageStop::kNone, false},
+      {"a malformed [Packages] digest stops", &cfg, L"bad.zip", true, L"bad.zip", L"12ab",
+       PackageStop::kDigestMalformed, false},
+      {"signed, zip_packge without zip_sha256 stops", &noDigest, L"", true, L"full.zip", L"",
+       PackageStop::kDigestMissing, false},
+      {"signed, passed over to a zip_packge without digest", &noDigest, L"other.zip", true, L"full.zip", L"",
+       PackageStop::kDigestMissing, true},
+      {"unsigned, zip_packge without zip_sha256 as before", &noDigest, L"", false, L"full.zip", L"",
+       PackageStop::kNone, false},
+  };
+  for (const Case& c : cases) {
+    const app::PackageChoice choice = app::ChoosePackage(c.typeName, *c.cfg, c.signedCfg);
+    EXPECT_EQ(choice.name, c.name) << c.what;
+    EXPECT_EQ(choice.digestText, c.digest) << c.what;
+    EXPECT_EQ(choice.stop, c.stop) << c.what;
+    EXPECT_EQ(choice.typeWithoutDigest, c.typeWithoutDigest) << c.what;
+    EXPECT_EQ(choice.digest == app::DigestSetting::kPresent, c.stop == PackageStop::kNone && !c.digest.empty())
+        << c.what;
   }
 }
 
