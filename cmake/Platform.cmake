@@ -21,12 +21,21 @@ if(WIN32)
   target_include_directories(lanqi_zlib INTERFACE ${LANQI_Z_INCLUDE})
   target_link_libraries(lanqi_zlib INTERFACE ${LANQI_Z_LIB})
 
+  # Imported archives that name what they need, so that every link line puts
+  # the system libraries after them, wherever else those are linked.
+  add_library(lanqi_libcrypto STATIC IMPORTED)
+  set_target_properties(lanqi_libcrypto PROPERTIES IMPORTED_LOCATION ${LANQI_CRYPTO_LIB}
+    INTERFACE_LINK_LIBRARIES "ws2_32;lanqi_delay_crypt32;lanqi_delay_bcrypt")
+  add_library(lanqi_libssl STATIC IMPORTED)
+  set_target_properties(lanqi_libssl PROPERTIES IMPORTED_LOCATION ${LANQI_SSL_LIB}
+    INTERFACE_LINK_LIBRARIES lanqi_libcrypto)
+  add_library(lanqi_libcurl STATIC IMPORTED)
+  set_target_properties(lanqi_libcurl PROPERTIES IMPORTED_LOCATION ${LANQI_CURL_LIB}
+    INTERFACE_LINK_LIBRARIES "lanqi_libssl;lanqi_libcrypto;lanqi_zlib;ws2_32;lanqi_delay_crypt32;lanqi_delay_bcrypt")
   add_library(lanqi_curl INTERFACE)
   target_include_directories(lanqi_curl INTERFACE ${LANQI_DEPS_PREFIX}/include)
   target_compile_definitions(lanqi_curl INTERFACE CURL_STATICLIB)
-  target_link_libraries(lanqi_curl INTERFACE
-    ${LANQI_CURL_LIB} ${LANQI_SSL_LIB} ${LANQI_CRYPTO_LIB} lanqi_zlib
-    ws2_32 lanqi_delay_crypt32 lanqi_delay_bcrypt -Wl,-Bstatic pthread)
+  target_link_libraries(lanqi_curl INTERFACE lanqi_libcurl -Wl,-Bstatic pthread)
   lanqi_delay_keep_thunks(lanqi_curl ${LANQI_CURL_LIB} ${LANQI_SSL_LIB} ${LANQI_CRYPTO_LIB})
   # OpenSSL comes with libcurl: one link line, in the order static linking needs.
   add_library(lanqi_openssl INTERFACE)

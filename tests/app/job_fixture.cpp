@@ -43,11 +43,18 @@ void JobTest::TearDown() {
 
 std::wstring JobTest::BaseUrl() const { return server_.HttpsUrl(L"/" + site_ + L"/"); }
 
-void JobTest::Serve(const std::wstring& relative, const std::string& bytes) const {
+std::wstring JobTest::SitePath(const std::wstring& relative) const {
   std::wstring path = std::wstring(LANQI_APP_DOCROOT_W) + L"/" + site_ + L"/" + relative;
   for (wchar_t& c : path) {
     if (c == L'/') c = L'\\';
   }
+  return path;
+}
+
+void JobTest::Unserve(const std::wstring& relative) const { ::DeleteFileW(SitePath(relative).c_str()); }
+
+void JobTest::Serve(const std::wstring& relative, const std::string& bytes) const {
+  const std::wstring path = SitePath(relative);
   ::SHCreateDirectoryExW(nullptr, path.substr(0, path.rfind(L'\\')).c_str(), nullptr);
   ASSERT_TRUE(WriteWholeFile(path, bytes)) << testing::PrintToString(path);
 }

@@ -41,6 +41,8 @@ class JobTest : public ::testing::Test {
   std::wstring BaseUrl() const;
   // Puts bytes at relative (with "/") under this test's folder of the docroot.
   void Serve(const std::wstring& relative, const std::string& bytes) const;
+  // Takes it away again: the server answers 404.
+  void Unserve(const std::wstring& relative) const;
   // A file made by make_packages.py.
   static std::string Package(const std::wstring& name);
 
@@ -49,6 +51,8 @@ class JobTest : public ::testing::Test {
   RecordingHost host_;
 
  private:
+  std::wstring SitePath(const std::wstring& relative) const;
+
   std::wstring site_;
 };
 

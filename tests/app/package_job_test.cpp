@@ -363,6 +363,71 @@ TEST_F(PackageJobTest, AMalformedDigestStopsBeforeTheDownload) {
   }
 }
 
+// A build with keys: the package is always checked, type.cfg's name counts
+// only with its digest in the signed update.cfg ([Packages]), and a package
+// without one is the server's configuration error, downloaded never.
+TEST_F(PackageJobTest, ASignedUpdateCfgNamesEveryPackagesDigest) {
+  const std::string package = Package(L"full.zip");
+  const std::string digest = Sha256Text(package, temp_);
+  Serve(L"LANQI/zip_packge/full.zip", package);
+  Serve(L"LANQI/zip_packge/typed.zip", package);
+  struct Case {
+    const char* what;
+    std::string cfg;
+    const char* typeName;  // null: no type.cfg
+    const char* fetched;   // null: nothing is downloaded
+    const char* logLine;
+  };
+  const std::string withDigest = "[Update]\r\nzip_sha256=" + digest + "\r\n[Version]\r\nzip_packge=full.zip\r\n";
+  const Case cases[] = {
+      {"zip_packge with zip_sha256", withDigest, nullptr, "/zip_packge/full.zip", ""},
+      {"type.cfg's name with its [Packages] digest", withDigest + "[Packages]\r\ntyped.zip=" + digest + "\r\n",
+       "typed.zip", "/zip_packge/typed.zip", ""},
+      {"type.cfg's name without one is passed over", withDigest, "typed.zip", "/zip_packge/full.zip",
+       "[CMainFrame::Thread_Download_Whole_Packge] type.cfg zipname has no SHA-256 in update.cfg [Packages], "
+       "ignored: typed.zip"},
+      {"zip_packge without zip_sha256", "[Version]\r\nzip_packge=full.zip\r\n", nullptr, nullptr,
+       "[CMainFrame::Thread_Download_Whole_Packge] the signed update.cfg names no SHA-256 for the package, the "
+       "installation stops: full.zip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_ = RecordingHost();
+    fields_.packageOk = 0;
+    fields_.installState = kStateReady;
+    ::DeleteFileW(Install(L"bin\\lanqi.exe").c_str());
+    ::DeleteFileW(temp_.Child(L"module\\type.cfg").c_str());
+    if (c.typeName) {
+      ASSERT_TRUE(WriteWholeFile(temp_.Child(L"module\\type.cfg"), std::string("[type]\r\nzipname=") + c.typeName));
+    }
+    LogTail log;
+    DownloadedUpdateCfg(c.cfg);
+    const std::size_t mark = server_.Mark();
+    app::PackageJob job = Job(ServerBase());
+    job.digestRequired = true;
+
+    const int result = app::RunPackageJob(job);
+
+    if (c.fetched) {
+      EXPECT_EQ(result, app::kPackageJobDone);
+      EXPECT_EQ(fields_.packageOk, 1);
+      EXPECT_FALSE(server_.EventsWith(mark, c.fetched).empty());
+      EXPECT_EQ(server_.EventsWith(mark, " GET ").size(), 1u);
+      EXPECT_THAT(events_.TakeAll(), IsEmpty());
+    } else {
+      EXPECT_EQ(result, app::kPackageJobNoPackage);
+      EXPECT_THAT(host_.questions, ElementsAre(Question{app::kTextServerConfig, 0}));
+      EXPECT_EQ(host_.closes, 1);
+      EXPECT_THAT(server_.EventsSince(mark), IsEmpty());
+      EXPECT_THAT(events_.TakeAll(), ElementsAre("9028"));
+    }
+    if (*c.logLine) {
+      EXPECT_THAT(log.Lines(), Contains(std::string(c.logLine)));
+    }
+  }
+  ::DeleteFileW(temp_.Child(L"module\\type.cfg").c_str());
+}
+
 TEST_F(PackageJobTest, ExtractionFailuresTakeTheFailurePath) {
   struct Case {
     const char* what;

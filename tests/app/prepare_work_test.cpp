@@ -13,6 +13,8 @@
 #include "tests/app/job_fixture.h"
 #include "tests/app/window_fields.h"
 #include "sys/shared_value.h"
+#include "trust/cng_verifier.h"
+#include "trust/openssl_crypto.h"
 
 namespace app_test {
 namespace {
@@ -176,6 +178,79 @@ TEST_F(PrepareWorkTest, FetchStoppedByTheCloseQueuesNoFailure) {
   EXPECT_THAT(events_.TakeAll(), IsEmpty());
   EXPECT_THAT(host_.questions, IsEmpty());
   EXPECT_EQ(dones_, 0);
+}
+
+// A build with keys: update.cfg is taken only with the publisher's signature
+// and a Serial no lower than the one this machine took before; anything else
+// is the server's configuration error, and nothing of the file is kept.
+TEST_F(PrepareWorkTest, ASignedBuildTakesOnlyThePublishersFile) {
+  trust::PemKeyPair pair;
+  ASSERT_TRUE(trust::GenerateKeyPair(pair));
+  std::string der;
+  std::string error;
+  trust::UpdateKey key = {};
+  // Serial in the first [Update]: the profile functions search no other.
+  const std::string cfg = "[Update]\r\nSerial=5\r\n" + kUpdateCfg.substr(std::string("[Update]\r\n").size());
+  ASSERT_TRUE(trust::SignMessage(pair.privatePem, cfg, der, key, error)) << error;
+  const std::string signature = trust::FormatSignatureLine(key.id, der);
+  std::string tampered = cfg;
+  tampered[tampered.find("300")] = '9';
+  const trust::CngVerifier verifier;
+  const Question serverConfig{app::kTextServerConfig, 0};
+
+  struct Case {
+    const char* what;
+    std::string cfg;
+    const std::string* signature;  // null: none on the server
+    std::uint64_t accepted;
+    app::PrepareOutcome outcome;
+    std::vector<std::string> events;
+    std::uint64_t stored;  // what the machine keeps afterwards
+  };
+  const std::string oversized(trust::kSignatureFileMaxBytes + 1, 'a');
+  const Case cases[] = {
+      {"signed", cfg, &signature, 0, app::PrepareOutcome::kFetched, {}, 5},
+      {"the same Serial again", cfg, &signature, 5, app::PrepareOutcome::kFetched, {}, 5},
+      {"one byte changed", tampered, &signature, 0, app::PrepareOutcome::kRefused, {"9023"}, 0},
+      {"no signature on the server", cfg, nullptr, 0, app::PrepareOutcome::kRefused, {"9020"}, 0},
+      {"a signature file past its limit", cfg, &oversized, 0, app::PrepareOutcome::kRefused, {"9021"}, 0},
+      {"a lower Serial", cfg, &signature, 6, app::PrepareOutcome::kRefused, {"9025"}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_ = RecordingHost();
+    received_ = app::ReceivedUpdateCfg();
+    dones_ = 0;
+    ::DeleteFileW(temp_.Child(L"qvapp\\update.cfg").c_str());
+    Serve(L"LANQI/update.cfg", c.cfg);
+    if (c.signature) {
+      Serve(L"LANQI/update.cfg.sig", *c.signature);
+    } else {
+      Unserve(L"LANQI/update.cfg.sig");
+    }
+    std::uint64_t stored = c.accepted;
+    app::PrepareJob job = Job();
+    const trust::UpdateKey held[] = {key};
+    job.keys = trust::UpdateKeySet{held, 1};
+    job.verifier = &verifier;
+    job.acceptedSerial = [&stored] { return stored; };
+    job.acceptSerial = [&stored](std::uint64_t serial) {
+      stored = serial;
+      return true;
+    };
+
+    EXPECT_EQ(app::RunPrepareJob(job), c.outcome);
+
+    EXPECT_EQ(events_.TakeAll(), c.events);
+    EXPECT_EQ(stored, c.stored);
+    const bool fetched = c.outcome == app::PrepareOutcome::kFetched;
+    EXPECT_EQ(host_.questions, fetched ? std::vector<Question>{} : std::vector<Question>{serverConfig});
+    EXPECT_EQ(host_.closes, fetched ? 0 : 1);
+    EXPECT_EQ(dones_, fetched ? 1 : 0);
+    EXPECT_EQ(received_.bytes, fetched ? cfg : std::string());
+    std::string copy;
+    EXPECT_EQ(ReadWholeFile(temp_.Child(L"qvapp\\update.cfg"), copy), fetched) << "the client's copy";
+  }
 }
 
 }  // namespace
