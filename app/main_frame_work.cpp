@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include "app/finish_steps.h"
+#include "app/install_locations.h"
 #include "app/install_state.h"
 #include "app/installer_texts.h"
 #include "app/main_frame.h"
@@ -49,8 +50,9 @@ void CMainFrame::StartPrepareThread() {
   job.shared = &m_shared;
   job.keys = m_updateKeys;
   job.verifier = &m_updateVerifier;
-  job.acceptedSerial = [] { return static_cast<std::uint64_t>(ReadAcceptedUpdateSerial()); };
-  job.acceptSerial = [](std::uint64_t serial) { return StoreAcceptedUpdateSerial(serial); };
+  const std::wstring channelFolder = app::ChannelFolder(settings::kChannel);
+  job.acceptedSerial = [channelFolder] { return static_cast<std::uint64_t>(ReadAcceptedUpdateSerial(channelFolder)); };
+  job.acceptSerial = [channelFolder](std::uint64_t serial) { return StoreAcceptedUpdateSerial(channelFolder, serial); };
   job.host.ask = [this](const std::wstring& text, int buttons) { return AskFromWorker(text, buttons); };
   job.host.close = [this] { Close(0); };
   const HWND window = hwnd_;

@@ -20,7 +20,7 @@ constexpr wchar_t kRunValueName[] = L"LanQiLite_Starter";
 constexpr wchar_t kPersistedKey[] =
     L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Compatibility Assistant\\Persisted";
 constexpr wchar_t kPublisher[] = L"澄远";
-constexpr wchar_t kSetupKey[] = L"SOFTWARE\\LanQi_lite\\Setup";
+constexpr wchar_t kSetupKey[] = L"SOFTWARE\\LanQi_lite\\Setup\\";
 constexpr wchar_t kAcceptedSerialName[] = L"AcceptedSerial";
 constexpr REGSAM kWriteAccess = KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE;  // 0x2001F
 
@@ -106,16 +106,18 @@ bool MarkPcaPersisted() {
   return true;
 }
 
-unsigned long long ReadAcceptedUpdateSerial() {
-  const sys::UniqueRegKey key = OpenKey(HKEY_LOCAL_MACHINE, kSetupKey, KEY_QUERY_VALUE);
+unsigned long long ReadAcceptedUpdateSerial(const std::wstring& channelFolder) {
+  const std::wstring path = kSetupKey + channelFolder;
+  const sys::UniqueRegKey key = OpenKey(HKEY_LOCAL_MACHINE, path.c_str(), KEY_QUERY_VALUE);
   unsigned long long serial = 0;
   if (!key || !sys::ReadQwordValue(key.get(), kAcceptedSerialName, serial)) return 0;
   return serial;
 }
 
-bool StoreAcceptedUpdateSerial(unsigned long long serial) {
+bool StoreAcceptedUpdateSerial(const std::wstring& channelFolder, unsigned long long serial) {
+  const std::wstring path = kSetupKey + channelFolder;
   sys::UniqueRegKey key;
-  if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSetupKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+  if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
     return false;
   }

@@ -24,13 +24,14 @@ void SetAutoStart(const std::wstring& installDir);
 // compatibility assistant, only when that key exists. True when it opened.
 bool MarkPcaPersisted();
 
-// The highest Serial of a signed update.cfg this machine has accepted:
-// REG_QWORD "AcceptedSerial" of HKLM\SOFTWARE\LanQi_lite\Setup (in this
-// process's registry view), a key only administrators can write, so that no
-// program of the user's can lower it. 0 when none is stored.
-unsigned long long ReadAcceptedUpdateSerial();
+// The highest Serial of a signed update.cfg this machine has accepted from a
+// channel's folder on the server ("LANQI", "LANQIbeta": each counts on its
+// own): REG_QWORD "AcceptedSerial" of HKLM\SOFTWARE\LanQi_lite\Setup\FOLDER
+// (in this process's registry view), a key only administrators can write,
+// so that no program of the user's can lower it. 0 when none is stored.
+unsigned long long ReadAcceptedUpdateSerial(const std::wstring& channelFolder);
 // Raises it to serial; false when the key cannot be made or written.
-bool StoreAcceptedUpdateSerial(unsigned long long serial);
+bool StoreAcceptedUpdateSerial(const std::wstring& channelFolder, unsigned long long serial);
 
 // UninstallString of an installed client; false and "" when none is found.
 bool GetInstalledUninstallString(std::wstring& uninstallString);
