@@ -20,8 +20,9 @@ LANQI_TEST_SERVER_STATE names the state folder (below).
 Paths (the query is ignored, so "?skq=..." suffixes do not matter). Bodies are
 a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   /file/SIZE                     200 with Content-Length and an ETag; the
-                                 rest for "Range: bytes=N-" (206) unless an
-                                 If-Range names another ETag
+                                 part asked for by "Range: bytes=N-" or
+                                 "bytes=N-M" (206) unless an If-Range names
+                                 another ETag
   /lowercase-length/SIZE         200, header written "content-length"
   /chunked/SIZE                  200, chunked, no Content-Length
   /gzip/SIZE                     200, gzip-encoded when the client accepts it
@@ -59,9 +60,9 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
   anything else                  a file below --docroot (each segment of the
                                  path percent-decoded as UTF-8 on its own;
                                  an encoded "/" finds nothing), with an ETag and a
-                                 Last-Modified, and the rest of it for
-                                 "Range: bytes=N-" (206) unless an If-Range
-                                 names neither; where there is none
+                                 Last-Modified, and the part asked for by
+                                 "Range: bytes=N-" or "bytes=N-M" (206) unless
+                                 an If-Range names neither; where there is none
                                  but NAME.alias is, the server path written
                                  in it (e.g. /drip/40000000/65536/100), so a
                                  plain file name can lead to any of the
@@ -82,7 +83,7 @@ Client kinds, from the User-Agent: "curl" (none, or curl/...), "winhttp"
 State folder:
   requests.log   one line per event: "SEQ SERVER accept", "SEQ SERVER refused",
                  "SEQ SERVER KIND METHOD PATH BODYLEN [gzip] [type=CONTENT-TYPE]
-                 [range=N-]" (type= for POST only),
+                 [range=N-[M]]" (type= for POST only),
                  "SEQ proxy carried METHOD URL [type=CONTENT-TYPE]"
                  (a target that cannot be reached is answered with 502),
                  "SEQ proxy 407 METHOD TARGET" (proxy-auth)
@@ -90,13 +91,34 @@ State folder:
                  monotonic clock when it was recorded
   hold           while this file exists, requests for files below --docroot
                  wait (an update.cfg that arrives when the test says so)
-  fault          faults for the next .zip files below --docroot, one line
-                 each, the first taken (and removed) by each such request:
-                   "stall N"    sends the file up to byte N, then nothing,
-                                keeping the connection open (up to 600 s)
-                   "drop N [NEW]" sends up to byte N, replaces the file
-                                by the file NEW when given, resets
-                   "corrupt"    the middle byte of the body is changed
+  fault          faults for the next bodies of .zip files below --docroot
+                 and of /file/SIZE, one line each; a request takes (and
+                 removes) the first line that concerns the part it is sent:
+                   "stall N"    the body that holds byte N is sent up to
+                                it, then nothing, the connection kept open
+                                (up to 600 s)
+                   "drop N [NEW]" the body that holds byte N is sent up to
+                                it, the file replaced by the file NEW when
+                                given (docroot files), the connection reset
+                   "corrupt"    the body that holds the file's middle byte
+                                has it changed
+                   "whole [N]"  the next request for a part (the part that
+                                holds byte N) is answered 200 with the whole
+                                file, as by a server that ignores ranges
+                 "part " before a line keeps it for a request for a part
+                 with an end ("Range: bytes=N-M"), e.g. "part drop 1500000"
+  link           the link's conditions, one per line, read for each body
+                 (the command line's --rate-per-connection and --rate-total
+                 apply while there is no such file):
+                   "per-connection N"  each connection sends at most N
+                                       bytes/s
+                   "total N"           all connections together send at most
+                                       N bytes/s (one bucket for the server)
+  connections.log "CONN SEQ PATH STATUS FIRST SENT START END" for each body
+                 of a .zip file below --docroot and of /file/SIZE: CONN is
+                 the sequence number of the connection's accept event, START
+                 and END the server's monotonic clock as the body began and
+                 ended (which connections carried which part, and when)
   sent.log       "SEQ PATH STATUS FIRST SENT" for each body of a file below
                  --docroot: the bytes that left from offset FIRST
   proxy-auth     while this file exists the proxy answers 407 (credentials
@@ -153,6 +175,32 @@ def pattern_etag(size):
     return '"pattern-%d"' % size
 
 
+class TokenBucket:
+    """Bytes per second for whoever takes from it, shared by any number of
+    threads: each take reserves the next free stretch of time and sleeps
+    until its bytes may leave. After a pause, up to BURST_SECONDS of bytes
+    go at once."""
+
+    BURST_SECONDS = 0.02
+
+    def __init__(self, rate):
+        self.rate = rate
+        self.lock = threading.Lock()
+        self.free_at = time.monotonic()
+
+    def take(self, count):
+        with self.lock:
+            now = time.monotonic()
+            start = max(self.free_at, now - self.BURST_SECONDS)
+            self.free_at = start + count / self.rate
+            delay = self.free_at - now - self.BURST_SECONDS
+        if delay > 0:
+            time.sleep(delay)
+
+
+PACED_PIECE = 64 * 1024
+
+
 def client_kind(user_agent):
     if not user_agent or user_agent.startswith("curl/"):
         return "curl"
@@ -173,6 +221,9 @@ class State:
         self.lock = threading.Lock()
         self.seq = 0
         self.ports = {}  # server name -> port, once all are started
+        self.default_link = (0, 0)  # the command line's (per connection, total), bytes/s; 0: no cap
+        self.total_bucket = None
+        self.accepted = {}  # id of an accepted socket -> the seq of its accept event
         self.log_path = os.path.join(folder, "requests.log")
         self.times_path = os.path.join(folder, "times.log")
         open(self.log_path, "ab").close()
@@ -213,27 +264,72 @@ class State:
                 sys.stdout.flush()
         return True
 
-    def take_fault(self):
-        """The first fault line written for the next .zip bodies, as its words (the
-        line is removed); None when there is none."""
+    def take_fault(self, first, end, size, ranged, bounded=False):
+        """The first fault line that concerns the body of bytes [first, end) of a
+        file of size bytes (asked for as a part when ranged, one with an end
+        when bounded), as its words (the line is removed); None when there is
+        none."""
+        def concerns(words):
+            if words[0] == "part":  # only a request for a part with an end
+                return bounded and concerns(words[1:])
+            if words[0] in ("stall", "drop"):
+                return first <= int(words[1]) < end
+            if words[0] == "corrupt":
+                return first <= size // 2 < end
+            return words[0] == "whole" and ranged and (len(words) < 2 or first <= int(words[1]) < end)
         path = os.path.join(self.folder, "fault")
         with self.lock:
             try:
                 with open(path, encoding="utf-8") as f:
-                    lines = [line for line in f.read().splitlines() if line.strip()]
+                    lines = [line.split() for line in f.read().splitlines() if line.strip()]
             except OSError:
                 return None
-            if len(lines) > 1:
-                with open(path, "w", encoding="utf-8") as f:
-                    f.write("\n".join(lines[1:]) + "\n")
-            else:
-                os.unlink(path)
-            return lines[0].split() if lines else None
+            for i, words in enumerate(lines):
+                if concerns(words):
+                    rest = lines[:i] + lines[i + 1:]
+                    if rest:
+                        with open(path, "w", encoding="utf-8") as f:
+                            f.write("".join(" ".join(w) + "\n" for w in rest))
+                    else:
+                        os.unlink(path)
+                    return words[1:] if words[0] == "part" else words
+            return None
 
     def record_sent(self, seq, path, status, first, sent):
         with self.lock:
             with open(os.path.join(self.folder, "sent.log"), "a", encoding="utf-8") as f:
                 f.write("%d %s %d %d %d\n" % (seq, path, status, first, sent))
+
+    def record_connection_body(self, conn, seq, path, status, first, sent, began):
+        with self.lock:
+            with open(os.path.join(self.folder, "connections.log"), "a", encoding="utf-8") as f:
+                f.write("%d %d %s %d %d %d %.6f %.6f\n" % (conn, seq, path, status, first, sent, began,
+                                                           time.monotonic()))
+
+    def link(self):
+        """(per connection, total) in bytes/s, 0 for no cap: STATE/link, else the command line's."""
+        try:
+            with open(os.path.join(self.folder, "link"), encoding="ascii") as f:
+                words = dict(line.split()[:2] for line in f if len(line.split()) >= 2)
+            per_connection, total = int(words.get("per-connection", 0)), int(words.get("total", 0))
+        except OSError:
+            per_connection, total = self.default_link
+        except ValueError:
+            per_connection, total = 0, 0
+        with self.lock:
+            if total <= 0:
+                self.total_bucket = None
+            elif self.total_bucket is None or self.total_bucket.rate != total:
+                self.total_bucket = TokenBucket(total)
+            return per_connection, self.total_bucket
+
+    def note_accept(self, request, seq):
+        with self.lock:
+            self.accepted[id(request)] = seq
+
+    def take_accept(self, request):
+        with self.lock:
+            return self.accepted.pop(id(request), 0)
 
     def take_refusal(self):
         """True when the connection just accepted is to be reset."""
@@ -269,6 +365,23 @@ def docroot_relative(path):
     return os.path.join(*names) if names else ""
 
 
+def asked_part(handler, size, validators):
+    """(first, end) of the single part "Range: bytes=N-" or "bytes=N-M" asks for
+    (end clipped to size), when an If-Range names one of validators or none;
+    None for a whole body."""
+    wanted = handler.headers.get("Range") or ""
+    if not wanted.startswith("bytes=") or handler.headers.get("If-Range") not in (None,) + tuple(validators):
+        return None
+    first_text, dash, last_text = wanted[6:].partition("-")
+    if not dash or not first_text.isdigit() or not (last_text == "" or last_text.isdigit()):
+        return None
+    first = int(first_text)
+    end = size if last_text == "" else min(size, int(last_text) + 1)
+    if last_text and end <= first and first < size:
+        return None  # last before first: not a range the server answers
+    return first, end
+
+
 def reset_connection(sock):
     """Closes with a TCP reset instead of an orderly end."""
     try:
@@ -288,6 +401,8 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
 
     # -- plumbing ---------------------------------------------------------
     def setup(self):
+        self.conn = self.server.state.take_accept(self.request)
+        self.link_bucket = None  # this connection's, while its cap holds
         if self.server.tls_context is not None:
             self.request.settimeout(30)
             try:
@@ -319,7 +434,37 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
             self.send_header(name, value)
         self.end_headers()
         if self.command != "HEAD":
-            self.wfile.write(body)
+            self.write_paced(body)
+
+    def link_caps(self):
+        """This connection's bucket and the server's, each None when uncapped."""
+        per_connection, total = self.server.state.link()
+        if per_connection <= 0:
+            self.link_bucket = None
+        elif self.link_bucket is None or self.link_bucket.rate != per_connection:
+            self.link_bucket = TokenBucket(per_connection)
+        return self.link_bucket, total
+
+    def write_paced(self, data, sent=None):
+        """Writes a body under the link's conditions; sent (a one-item list),
+        when given, counts the bytes that left, also when a write fails."""
+        own, shared = self.link_caps()
+        if own is None and shared is None:
+            self.wfile.write(data)
+            if sent is not None:
+                sent[0] += len(data)
+            return
+        view = memoryview(data)
+        for at in range(0, len(view), PACED_PIECE):
+            piece = view[at:at + PACED_PIECE]
+            if own is not None:
+                own.take(len(piece))
+            if shared is not None:
+                shared.take(len(piece))
+            self.wfile.write(piece)
+            self.wfile.flush()
+            if sent is not None:
+                sent[0] += len(piece)
 
     def do_GET(self):
         self.handle_scenario(b"")
@@ -426,19 +571,19 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(b"0\r\n\r\n")
 
     def send_pattern_file(self, size, extra=0):
-        """The pattern as a file of size bytes: its rest for a Range whose If-Range holds.
+        """The pattern as a file of size bytes: the part a Range asks for when its If-Range holds.
         extra: bytes sent past what the answer announces."""
         etag = pattern_etag(size)
-        wanted = self.headers.get("Range") or ""
-        ranged = (wanted.startswith("bytes=") and wanted.endswith("-") and wanted[6:-1].isdigit()
-                  and self.headers.get("If-Range") in (None, etag))
-        first = int(wanted[6:-1]) if ranged else 0
-        if ranged and first >= size:
+        part = asked_part(self, size, (etag,))
+        if part and part[0] >= size:
             self.send_body(416, b"", [("Content-Range", "bytes */%d" % size)])
-        elif ranged:
-            self.send_body(206, pattern_bytes(first, size - first + extra),
-                           [("ETag", etag), ("Content-Range", "bytes %d-%d/%d" % (first, size - 1, size))])
-        elif extra:
+        elif not extra:
+            self.send_faulty_body(self.path_only(), size, etag, part, lambda first, count: pattern_bytes(first, count))
+        elif part:
+            first, end = part
+            self.send_body(206, pattern_bytes(first, end - first + extra),
+                           [("ETag", etag), ("Content-Range", "bytes %d-%d/%d" % (first, end - 1, size))])
+        else:
             # Said so: the clients keep no connection that holds the excess
             # for their next request.
             self.send_response(200)
@@ -449,8 +594,64 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(pattern_bytes(0, size + extra))
             self.wfile.flush()
             self.close_connection = True
-        else:
-            self.send_body(200, pattern_bytes(0, size), [("ETag", etag)])
+
+    def path_only(self):
+        return urllib.parse.urlsplit(self.path).path
+
+    def send_faulty_body(self, path, size, etag, part, read, headers=(), replaced=None, file=None, faults=True):
+        """A file of size bytes (read(first, count) gives its bytes), whole or the
+        part asked for, under the fault that concerns it (when faults apply);
+        logged in connections.log (and by the caller in sent.log: returns
+        status, first, sent). replaced: where "drop N NEW" puts NEW, for a
+        docroot file; file: the open file, sent by the kernel when nothing
+        stands in the way."""
+        first, end = part or (0, size)
+        bounded = (self.headers.get("Range") or "").split("-")[-1].strip().isdigit()
+        fault = self.server.state.take_fault(first, end, size, part is not None, bounded) if faults else None
+        if fault and fault[0] == "whole":
+            first, end, part = 0, size, None
+        status = 206 if part else 200
+        self.send_response(status)
+        self.send_header("Content-Length", str(end - first))
+        self.send_header("ETag", etag)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Accept-Ranges", "bytes")
+        if part:
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (first, end - 1, size))
+        self.end_headers()
+        self.wfile.flush()
+        began = time.monotonic()
+        stop = end
+        if fault and fault[0] in ("stall", "drop"):
+            stop = max(first, min(end, int(fault[1])))
+        count = [0]
+        try:
+            if file is not None and not fault and self.server.tls_context is None and self.link_caps() == (None, None):
+                count[0] = self.connection.sendfile(file, first, end - first)
+            while first + count[0] < stop:
+                at = first + count[0]
+                piece = read(at, min(1 << 20, stop - at))
+                if not piece:
+                    break
+                if fault and fault[0] == "corrupt" and at <= size // 2 < at + len(piece):
+                    middle = size // 2 - at
+                    piece = piece[:middle] + bytes([piece[middle] ^ 0xFF]) + piece[middle + 1:]
+                self.write_paced(piece, count)
+            self.wfile.flush()
+        except OSError:
+            self.close_connection = True
+        sent = count[0]
+        self.server.state.record_connection_body(self.conn, self.seq, path, status, first, sent, began)
+        if fault and fault[0] == "stall":
+            self.hold_open()
+        elif fault and fault[0] == "drop":
+            if len(fault) > 2 and replaced:
+                os.replace(fault[2], replaced)
+            self.close_connection = True
+            time.sleep(0.2)  # let the bytes leave before the reset
+            reset_connection(self.connection)
+        return status, first, sent
 
     def send_cut_short(self, reset, size, sent):
         """Declares size, sends sent bytes, then resets or closes in order."""
@@ -553,60 +754,25 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         self.send_file(path, full)
 
     def send_file(self, path, full):
-        """The file, or its rest for a Range whose If-Range still holds; a fault when one is set."""
+        """The file, or the part a Range asks for while its If-Range holds; a fault when one is set."""
         with open(full, "rb") as f:
             info = os.fstat(f.fileno())
             size = info.st_size
             etag = '"%x-%x"' % (size, info.st_mtime_ns)
             modified = email.utils.formatdate(info.st_mtime, usegmt=True)
-            wanted = self.headers.get("Range") or ""
-            ranged = (wanted.startswith("bytes=") and wanted.endswith("-") and wanted[6:-1].isdigit()
-                      and self.headers.get("If-Range") in (None, etag, modified))
-            first = int(wanted[6:-1]) if ranged else 0
-            if ranged and first >= size:
+            part = asked_part(self, size, (etag, modified))
+            if part and part[0] >= size:
                 self.send_body(416, b"", [("Content-Range", "bytes */%d" % size)])
                 return
-            status = 206 if ranged else 200
-            fault = self.server.state.take_fault() if path.endswith(".zip") else None
-            self.send_response(status)
-            self.send_header("Content-Length", str(size - first))
-            self.send_header("Content-Type", "application/octet-stream")
-            self.send_header("ETag", etag)
-            self.send_header("Last-Modified", modified)
-            self.send_header("Accept-Ranges", "bytes")
-            if status == 206:
-                self.send_header("Content-Range", "bytes %d-%d/%d" % (first, size - 1, size))
-            self.end_headers()
-            self.wfile.flush()
-            f.seek(first)
-            stop = size
-            if fault and fault[0] in ("stall", "drop"):
-                stop = max(first, min(size, int(fault[1])))
-            sent = 0
-            try:
-                if not fault and self.server.tls_context is None:
-                    sent = self.connection.sendfile(f, first, size - first)
-                while first + sent < stop:
-                    piece = f.read(min(1 << 20, stop - first - sent))
-                    if not piece:
-                        break
-                    if fault and fault[0] == "corrupt" and first + sent <= size // 2 < first + sent + len(piece):
-                        at = size // 2 - first - sent
-                        piece = piece[:at] + bytes([piece[at] ^ 0xFF]) + piece[at + 1:]
-                    self.wfile.write(piece)
-                    sent += len(piece)
-                self.wfile.flush()
-            except OSError:
-                self.close_connection = True
+
+            def read(at, count):
+                f.seek(at)
+                return f.read(count)
+            status, first, sent = self.send_faulty_body(
+                path, size, etag, part, read,
+                [("Content-Type", "application/octet-stream"), ("Last-Modified", modified)],
+                full, f, path.endswith(".zip"))
             self.server.state.record_sent(self.seq, path, status, first, sent)
-            if fault and fault[0] == "stall":
-                self.hold_open()
-            elif fault and fault[0] == "drop":
-                if len(fault) > 2:
-                    os.replace(fault[2], full)
-                self.close_connection = True
-                time.sleep(0.2)  # let the bytes leave before the reset
-                reset_connection(self.connection)
 
     def hold_open(self):
         """Sends nothing more until the client goes away (or the limit passes)."""
@@ -710,7 +876,7 @@ class LoopbackServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
             self.state.record("%s refused" % self.name)
             reset_connection(request)
             return False
-        self.state.record("%s accept" % self.name)
+        self.state.note_accept(request, self.state.record("%s accept" % self.name))
         return True
 
     def shutdown_request(self, request):
@@ -756,6 +922,10 @@ def main():
     parser.add_argument("--https-port", type=int, default=0)
     parser.add_argument("--untrusted-port", type=int, default=0)
     parser.add_argument("--proxy-port", type=int, default=0)
+    parser.add_argument("--rate-per-connection", type=int, default=0, metavar="BYTES",
+                        help="each connection sends bodies at most this many bytes/s (STATE/link overrides)")
+    parser.add_argument("--rate-total", type=int, default=0, metavar="BYTES",
+                        help="all connections together send at most this many bytes/s (STATE/link overrides)")
     parser.add_argument("--address", default="127.0.0.1",
                         help="loopback address of the servers (e.g. 127.0.0.2: a host reached only by name"
                              " through a proxy); other than 127.0.0.1, no ::1")
@@ -769,6 +939,7 @@ def main():
     own_state = args.state is None
     state_dir = args.state or tempfile.mkdtemp(prefix="lanqi-test-server-")
     state = State(state_dir)
+    state.default_link = (args.rate_per_connection, args.rate_total)
     docroot = os.path.abspath(args.docroot) if args.docroot else None
     reports = None
     if args.decode_reports:

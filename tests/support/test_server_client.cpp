@@ -106,6 +106,26 @@ std::string TestServer::PostBody(std::size_t seq) const {
   return bytes;
 }
 
+void TestServer::SetFault(const std::string& lines) const { WriteWholeFile(StatePath(L"fault"), lines); }
+
+void TestServer::SetLink(std::uint64_t perConnection, std::uint64_t total) const {
+  WriteWholeFile(StatePath(L"link"),
+                 "per-connection " + std::to_string(perConnection) + "\ntotal " + std::to_string(total) + "\n");
+}
+
+std::vector<TestServer::Body> TestServer::BodiesSince(std::size_t mark) const {
+  std::string text;
+  ReadWholeFile(StatePath(L"connections.log"), text);
+  std::vector<Body> bodies;
+  std::istringstream lines(text);
+  Body body;
+  while (lines >> body.connection >> body.seq >> body.path >> body.status >> body.first >> body.sent >> body.began >>
+         body.ended) {
+    if (body.seq > mark) bodies.push_back(body);
+  }
+  return bodies;
+}
+
 void TestServer::RefuseNext(int count) const { WriteWholeFile(StatePath(L"refuse"), std::to_string(count)); }
 
 void TestServer::HoldFiles(bool on) const {

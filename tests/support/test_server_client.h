@@ -40,6 +40,26 @@ class TestServer {
   void RefuseNext(int count) const;
   // While on, requests for files wait without an answer (a stalled server).
   void HoldFiles(bool on) const;
+  // Faults for the next bodies of .zip files and of /file/SIZE, one line
+  // each ("drop N", "stall N", "corrupt", "whole [N]"; see test_server.py).
+  void SetFault(const std::string& lines) const;
+  // The link's caps in bytes/s, each 0 for none: per connection, and for
+  // all connections together.
+  void SetLink(std::uint64_t perConnection, std::uint64_t total) const;
+  // A body the server sent (connections.log): which connection carried
+  // which part of which path, and when (seconds of its monotonic clock).
+  struct Body {
+    std::size_t connection = 0;
+    std::size_t seq = 0;
+    std::string path;
+    int status = 0;
+    std::uint64_t first = 0;
+    std::uint64_t sent = 0;
+    double began = 0;
+    double ended = 0;
+  };
+  // The bodies of the requests logged after mark.
+  std::vector<Body> BodiesSince(std::size_t mark) const;
   // Bytes served by /reply/name ("report": also by /); without them, 404.
   void SetReply(const std::string& name, const std::string& bytes) const;
   void RemoveReply(const std::string& name) const;
