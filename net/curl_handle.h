@@ -1,4 +1,4 @@
-// Owners of a libcurl easy handle, a libcurl header list and a C runtime file.
+// Owners of a libcurl easy and multi handle, a libcurl header list and a C runtime file.
 #pragma once
 
 #include <curl/curl.h>
@@ -16,6 +16,14 @@ struct CurlTraits {
   static void Close(Type h) { ::curl_easy_cleanup(h); }
 };
 using UniqueCurl = sys::UniqueResource<CurlTraits>;
+
+struct CurlMultiTraits {
+  using Type = CURLM*;
+  static Type None() { return nullptr; }
+  static bool IsValid(Type h) { return h != nullptr; }
+  static void Close(Type h) { ::curl_multi_cleanup(h); }
+};
+using UniqueCurlMulti = sys::UniqueResource<CurlMultiTraits>;
 
 struct StdioFileTraits {
   using Type = std::FILE*;

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <urlmon.h>
 
+#include "net/arrival_listener.h"
 #include "net/bind_callback.h"
 #include "net/curl_download.h"
 #include "net/memory_sink.h"
@@ -52,16 +53,20 @@ int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, int
 }
 
 int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url, const std::wstring& path,
-                 int* bWork, float* progress, net::ResumeState* resume, const net::TransferLimits& limits) {
+                 int* bWork, float* progress, net::ResumeState* resume, const net::TransferLimits& limits,
+                 net::ArrivalListener* arrivals, const net::SliceRules& slices) {
   net::ResumeState fresh;  // a caller that keeps nothing between its calls
   if (resume == nullptr) resume = &fresh;
   resume->BindTo(url, path);
   resume->appended = false;
-  if (DownloadFileByCurl(curlCode, curlMessage, url, path, bWork, resume, limits)) {
+  if (DownloadFileByCurl(curlCode, curlMessage, url, path, bWork, resume, limits, arrivals, slices)) {
     CPublicFunction::WriteLog(net::CurlSucceededText(url));
     return 1;
   }
   if (CancelledBetweenAttempts(url, bWork)) return 0;
+  // WinHTTP may empty the file or cut it after its first hole, and tells
+  // nobody: whoever follows the bytes reads them again once the call ends.
+  if (arrivals) arrivals->StartedOver();
 
   CPublicFunction::WriteLog(net::SwitchToWinHttpText());
   CPublicFunction::WriteLog(net::CurlFromText(path, url));
@@ -80,6 +85,7 @@ int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::ws
   // disk, and what continues them, to the person's retry.
   if (!DownloadFileByMoniker(url, path, bWork, progress, limits)) return 0;
   resume->Forget();
+  if (arrivals) arrivals->StartedOver();  // another file now has the name
   return 1;
 }
 

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "net/download_progress.h"
+#include "net/slice_plan.h"
 #include "net/transfer_limits.h"
 
 namespace net {
+class ArrivalListener;
 class MemorySink;
 struct ResumeState;
 }
@@ -23,10 +25,15 @@ struct ResumeState;
 // body of an answer that delivers (2xx) reaches path: an error page or a
 // final redirect leaves the file as it was (or missing). limits bound every
 // attempt (transfer_limits.h): the whole file's size, a body longer than
-// announced, a drip.
+// announced, a drip. libcurl may fetch a large file over several
+// connections (slices); WinHTTP and the moniker use one. arrivals, when
+// given, hears of each part libcurl puts on disk, and that its bytes may
+// change (StartedOver) before WinHTTP and once the moniker replaced the
+// file; the caller learns of the rest when the call returns.
 int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url, const std::wstring& path,
                  int* bWork, float* progress, net::ResumeState* resume = nullptr,
-                 const net::TransferLimits& limits = {});
+                 const net::TransferLimits& limits = {}, net::ArrivalListener* arrivals = nullptr,
+                 const net::SliceRules& slices = net::SliceRules());
 
 // Creates the missing directories of path's directory part. False on failure.
 bool EnsureParentDirectory(const std::wstring& path);

@@ -1,5 +1,6 @@
 #include "net/resume_range.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace net {
@@ -45,14 +46,16 @@ void ResumeState::BindTo(const std::wstring& forUrl, const std::wstring& forPath
 void ResumeState::Forget() {
   validator.clear();
   total = 0;
+  held = ByteRanges();
 }
 
 RangePlan PlanRange(const ResumeState& state, std::uint64_t bytesOnDisk) {
   RangePlan plan;
-  if (state.validator.empty() || state.total == 0 || bytesOnDisk == 0 || bytesOnDisk >= state.total) return plan;
+  const std::uint64_t from = state.held.empty() ? bytesOnDisk : std::min(bytesOnDisk, state.held.PrefixEnd());
+  if (state.validator.empty() || state.total == 0 || from == 0 || from >= state.total) return plan;
   plan.resume = true;
-  plan.from = bytesOnDisk;
-  plan.range = "bytes=" + std::to_string(bytesOnDisk) + "-";
+  plan.from = from;
+  plan.range = "bytes=" + std::to_string(from) + "-";
   plan.ifRange = state.validator;
   return plan;
 }
@@ -100,6 +103,12 @@ bool ParseContentRange(std::string_view text, std::uint64_t& first, std::uint64_
   return first <= last && last < total;
 }
 
+std::string ValidatorOf(const AnswerHeaders& answer) {
+  // If-Range takes only a strong tag: a weak one ("W/...") gives way to the date.
+  const bool strongTag = !answer.etag.empty() && answer.etag.rfind("W/", 0) != 0;
+  return strongTag ? answer.etag : answer.lastModified;
+}
+
 RangeVerdict DecideRange(const RangePlan& plan, const AnswerHeaders& answer, ResumeState& state) {
   if (answer.status == 206) {
     std::uint64_t first = 0;
@@ -107,7 +116,10 @@ RangeVerdict DecideRange(const RangePlan& plan, const AnswerHeaders& answer, Res
     std::uint64_t total = 0;
     const bool fits = plan.resume && ParseContentRange(answer.contentRange, first, last, total) &&
                       first == plan.from && total == state.total && last + 1 == total;
-    if (fits) return RangeVerdict::kAppend;
+    if (fits) {
+      state.held = ByteRanges();
+      return RangeVerdict::kAppend;
+    }
     state.Forget();
     return RangeVerdict::kRefuse;
   }
@@ -115,9 +127,7 @@ RangeVerdict DecideRange(const RangePlan& plan, const AnswerHeaders& answer, Res
   // it. An encoded body's validator names bytes other than those on disk.
   state.Forget();
   if (answer.IdentityBody() && answer.lengthKnown && answer.contentLength > 0) {
-    // If-Range takes only a strong tag: a weak one ("W/...") gives way to the date.
-    const bool strongTag = !answer.etag.empty() && answer.etag.rfind("W/", 0) != 0;
-    state.validator = strongTag ? answer.etag : answer.lastModified;
+    state.validator = ValidatorOf(answer);
     state.total = state.validator.empty() ? 0 : answer.contentLength;
   }
   return RangeVerdict::kStartOver;

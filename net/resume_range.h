@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/byte_ranges.h"
+
 namespace net {
 
 // What the answer that started the file said about it, kept between the
@@ -16,6 +18,9 @@ struct ResumeState {
   std::wstring path;
   std::string validator;   // the ETag, else Last-Modified
   std::uint64_t total = 0;  // the whole body's length
+  // What the file holds of the download when an attempt wrote at offsets
+  // (several connections); empty: the file's bytes from its start.
+  ByteRanges held;
   bool appended = false;    // an attempt of this download continued the file
 
   // Forgets what it knew unless it belongs to this download.
@@ -32,7 +37,9 @@ struct RangePlan {
 };
 
 // Resumes when the state has a validator and a total, and the file holds
-// some but not all of it.
+// some but not all of it from its start: a transport that asks for the rest
+// in one part continues the bytes before the first hole (and cuts the file
+// there).
 RangePlan PlanRange(const ResumeState& state, std::uint64_t bytesOnDisk);
 
 // The final answer's headers that matter here (lower-case names).
@@ -59,9 +66,14 @@ enum class RangeVerdict {
   kRefuse,     // a part that is not the one asked for: the body is no use
 };
 
+// What a later request may name in If-Range: the answer's strong ETag, else
+// its Last-Modified; empty when it has neither.
+std::string ValidatorOf(const AnswerHeaders& answer);
+
 // What to do with the answer's body. A whole body records its validator and
 // length in state (or forgets, when there is none, or it is encoded); a
-// refused part forgets, so that the next attempt starts over.
+// refused part forgets, so that the next attempt starts over. Afterwards the
+// file's bytes from its start are what counts.
 RangeVerdict DecideRange(const RangePlan& plan, const AnswerHeaders& answer, ResumeState& state);
 
 // "bytes FIRST-LAST/TOTAL"; false for anything else ("*" totals included).

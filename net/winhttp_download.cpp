@@ -203,12 +203,14 @@ bool PlaceBody(HANDLE file, const net::RangePlan& plan, const net::AnswerHeaders
   LARGE_INTEGER size = {};
   switch (net::DecideRange(plan, answer, resume)) {
     case net::RangeVerdict::kAppend:
-      // Asked for as the file was; it must still be so.
-      if (!::GetFileSizeEx(file, &size) || static_cast<std::uint64_t>(size.QuadPart) != plan.from) break;
+      // Asked for as the file was; it must still hold those bytes. What lies
+      // past them (the parts of several connections after a hole) goes.
+      if (!::GetFileSizeEx(file, &size) || static_cast<std::uint64_t>(size.QuadPart) < plan.from) break;
       startAt = plan.from;
       resume.appended = true;
       position.QuadPart = static_cast<LONGLONG>(startAt);
-      return ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != 0;
+      return ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != 0 &&
+             (static_cast<std::uint64_t>(size.QuadPart) == plan.from || ::SetEndOfFile(file) != 0);
     case net::RangeVerdict::kStartOver:
       // Only a file with bytes in it is emptied (a device cannot be).
       startAt = 0;

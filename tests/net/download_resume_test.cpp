@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "net/curl_download.h"
 #include "net/download_file.h"
 #include "net/resume_range.h"
@@ -22,8 +24,15 @@ constexpr std::size_t kCut = 120000;
 
 class DownloadResumeTest : public DownloadTest {
  protected:
-  // The requests after mark that asked for a part, as the server logged them.
-  std::vector<std::string> RangeRequests(std::size_t mark) const { return server_.EventsWith(mark, " range="); }
+  // The requests after mark that asked for a part after the start, as the
+  // server logged them (libcurl asks for a fresh file as "bytes=0-").
+  std::vector<std::string> RangeRequests(std::size_t mark) const {
+    std::vector<std::string> parts = server_.EventsWith(mark, " range=");
+    parts.erase(std::remove_if(parts.begin(), parts.end(),
+                               [](const std::string& line) { return line.find(" range=0-") != std::string::npos; }),
+                parts.end());
+    return parts;
+  }
 };
 
 TEST_F(DownloadResumeTest, EachTransportContinuesWhatTheOtherLeft) {

@@ -241,7 +241,7 @@ TEST_F(TransportTest, CurlReportsAFullDiskAsAWriteError) {
     long httpStatus;  // what the message shows
   };
   const Case cases[] = {
-      {"fits the file buffer: fails at the flush", L"/file/1000", 200},
+      {"fits the file buffer: fails at the flush", L"/file/1000", 206},
       {"larger than the file buffer: fails while receiving", L"/file/3000000", 0},
   };
   for (const auto& c : cases) {

@@ -35,6 +35,28 @@ TEST(ResumeRangeTest, APartOfAKnownFileIsAskedForWithItsValidator) {
   for (const Case& c : wholeAgain) EXPECT_FALSE(net::PlanRange(c.state, c.onDisk).resume) << c.what;
 }
 
+// Several connections leave holes: one part asked for continues the bytes
+// before the first of them, and afterwards the file counts from its start.
+TEST(ResumeRangeTest, AFileWithHolesIsContinuedFromItsFirstHole) {
+  net::ResumeState state = Known("\"v1\"", 1000);
+  state.held = net::ByteRanges({{0, 300}, {500, 1000}});
+  const net::RangePlan plan = net::PlanRange(state, 1000);
+  EXPECT_TRUE(plan.resume);
+  EXPECT_EQ(plan.from, 300u);
+  EXPECT_EQ(plan.range, "bytes=300-");
+  net::AnswerHeaders answer;
+  answer.status = 206;
+  answer.contentRange = "bytes 300-999/1000";
+  EXPECT_EQ(net::DecideRange(plan, answer, state), net::RangeVerdict::kAppend);
+  EXPECT_TRUE(state.held.empty());
+  EXPECT_EQ(state.validator, "\"v1\"");
+
+  state.held = net::ByteRanges({{100, 1000}});
+  EXPECT_FALSE(net::PlanRange(state, 1000).resume) << "a hole at the start: the whole file again";
+  state.held = net::ByteRanges({{0, 300}});
+  EXPECT_EQ(net::PlanRange(state, 200).from, 200u) << "fewer bytes on disk than held: the disk counts";
+}
+
 TEST(ResumeRangeTest, TheAnswerDecidesWhetherTheBytesOnDiskAreContinued) {
   struct Case {
     const char* what;

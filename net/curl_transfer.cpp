@@ -1,0 +1,92 @@
+#include "net/curl_transfer.h"
+
+#include <windows.h>
+
+#include "net/curl_proxy.h"
+#include "net/detect_proxy.h"
+#include "net/download_progress.h"
+#include "net/transfer_messages.h"
+#include "sys/public_function.h"
+
+namespace net {
+namespace {
+
+constexpr long kTransferTimeoutSeconds = 5000;
+constexpr long kMaxRedirects = 5;
+// Fewer, larger socket reads than the 16 KiB default: each one is a system call.
+constexpr long kReceiveBufferBytes = 1024 * 1024;
+
+// The host part of an http(s) URL, for the proxy exception list.
+std::string HostOf(const std::string& url) {
+  std::size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  std::size_t end = url.find_first_of(":/?#", start);
+  if (end == std::string::npos) end = url.size();
+  const std::size_t at = url.rfind('@', end);
+  if (at != std::string::npos && at >= start) start = at + 1;
+  return url.substr(start, end - start);
+}
+
+// The OpenSSL connection of the transfer; null over plain HTTP.
+SSL* ConnectionTls(CURL* curl) {
+  const curl_tlssessioninfo* info = nullptr;
+  if (curl_easy_getinfo(curl, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || !info ||
+      info->backend != CURLSSLBACKEND_OPENSSL)
+    return nullptr;
+  return static_cast<SSL*>(info->internals);
+}
+
+// True when decrypted bytes wait in OpenSSL for libcurl's next read.
+bool DecryptedWaiting(CURL* curl, TlsRecordPrefetch& prefetch) {
+  SSL* tls = ConnectionTls(curl);
+  return tls && prefetch.Attach(tls) && prefetch.DecryptBuffered(tls);
+}
+
+}  // namespace
+
+std::string ProxyForUrl(const std::wstring& url, const std::string& narrowUrl) {
+  int kind = kProxyNone;
+  std::string proxy;
+  std::string bypass;
+  if (DetectProxy(url, kind, proxy, bypass) < 0) return {};
+  return CurlProxyFor(kind, proxy, bypass, HostOf(narrowUrl));
+}
+
+void SetRequestOptions(CURL* curl, const std::string& url, const std::string& proxy) {
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  // Every server of the installer speaks https: nothing, a redirect
+  // included, goes on in the clear.
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  // The user's Internet settings name the proxy, as for the other two
+  // transports; named here, so that libcurl reads no proxy variable of the
+  // environment. A proxy asking for credentials fails the attempt.
+  curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+  // Peer and host verification stay on; the trust anchors are the Windows
+  // ROOT store, the same ones the other two transports use.
+  curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+}
+
+void DecryptAhead(CURL* curl, TlsRecordPrefetch& prefetch) { DecryptedWaiting(curl, prefetch); }
+
+void ReadWaitingRecords(CURL* curl, TlsRecordPrefetch& prefetch) {
+  if (DecryptedWaiting(curl, prefetch)) {
+    curl_easy_pause(curl, CURLPAUSE_RECV);
+    curl_easy_pause(curl, CURLPAUSE_CONT);
+  }
+}
+
+int ReportCurlFailure(std::string& curlCode, std::wstring& curlMessage, int resultCode, long httpStatus,
+                      const int* bWork, const std::wstring& url) {
+  curlMessage = CurlFailedText(resultCode, httpStatus, FlagValue(bWork), url);
+  CPublicFunction::WriteLog(curlMessage);
+  curlCode = std::to_string(resultCode);
+  return 0;
+}
+
+}  // namespace net
