@@ -90,14 +90,15 @@ EntryStatus ZipEntryDecoder::LocateData(const CentralRecord& entry, std::uint64_
   std::uint8_t header[kLocalHeaderSize];
   const ReadStatus read = source_.ReadAt(entry.localHeaderOffset, header, sizeof(header));
   if (read != ReadStatus::kOk) return read == ReadStatus::kIoError ? EntryStatus::kReadError : EntryStatus::kBadLocalHeader;
-  if (Le32(header) != kLocalHeaderSignature || Le16(header + 8) != entry.method) return EntryStatus::kBadLocalHeader;
+  const LocalHeader local = ParseLocalHeader(header);
+  if (Le32(header) != kLocalHeaderSignature || local.method != entry.method) return EntryStatus::kBadLocalHeader;
   if (entry.method != kMethodStored && entry.method != kMethodDeflate) return EntryStatus::kUnsupportedMethod;
   if (!(entry.flags & kFlagDataDescriptor) &&
-      (Le32(header + 14) != entry.crc32 || Le32(header + 18) != entry.compressedSize ||
-       Le32(header + 22) != entry.uncompressedSize)) {
+      (local.crc32 != entry.crc32 || local.compressedSize != entry.compressedSize ||
+       local.uncompressedSize != entry.uncompressedSize)) {
     return EntryStatus::kBadLocalHeader;
   }
-  dataOffset = std::uint64_t{entry.localHeaderOffset} + kLocalHeaderSize + Le16(header + 26) + Le16(header + 28);
+  dataOffset = std::uint64_t{entry.localHeaderOffset} + kLocalHeaderSize + local.nameSize + local.extraSize;
   if (dataOffset > size || entry.compressedSize > size - dataOffset) return EntryStatus::kCorruptData;
   return EntryStatus::kOk;
 }

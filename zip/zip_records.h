@@ -47,4 +47,22 @@ inline std::uint32_t Le32(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+// The fixed part of a local header (kLocalHeaderSize bytes, its signature
+// first), as far as the readers use it.
+struct LocalHeader {
+  std::uint16_t flags = 0;
+  std::uint16_t method = 0;
+  std::uint16_t dosTime = 0;
+  std::uint16_t dosDate = 0;
+  std::uint32_t crc32 = 0;
+  std::uint32_t compressedSize = 0;
+  std::uint32_t uncompressedSize = 0;
+  std::uint16_t nameSize = 0;
+  std::uint16_t extraSize = 0;
+};
+inline LocalHeader ParseLocalHeader(const std::uint8_t* p) {
+  return LocalHeader{Le16(p + 6),  Le16(p + 8),  Le16(p + 10), Le16(p + 12), Le32(p + 14),
+                     Le32(p + 18), Le32(p + 22), Le16(p + 26), Le16(p + 28)};
+}
+
 }  // namespace zip

@@ -15,6 +15,7 @@ import struct
 import subprocess
 import sys
 import zipfile
+import zlib
 
 DOS_TIME = (2021, 3, 4, 5, 6, 8)
 UNIX_FILE = 3
@@ -303,6 +304,70 @@ def make_damaged(out):
         pass
 
 
+# --- hand-made archives for the streaming reader: what the local headers and
+# the central directory may say differently -------------------------------
+
+STREAM_FILES = [("one.txt", b"first entry of the stream\n" * 20), ("two.bin", noise(5000, 7)),
+                ("three.txt", b"last entry\n")]
+
+
+def raw_entry(name, data, deflate=True, descriptor=None, sizes_in_local=True):
+    """(local header, data and descriptor; the central record's fields)."""
+    raw = zlib.compressobj(9, zlib.DEFLATED, -15)
+    packed = raw.compress(data) + raw.flush() if deflate else data
+    method, flags, crc = (8 if deflate else 0), (0x08 if descriptor else 0), zlib.crc32(data)
+    shown = (crc, len(packed), len(data)) if sizes_in_local else (0, 0, 0)
+    local = struct.pack("<IHHHHHIIIHH", 0x04034b50, 20, flags, method, 0x3000, 0x5263, *shown, len(name), 0)
+    local += name.encode() + packed
+    if descriptor == "signed":
+        local += struct.pack("<IIII", 0x08074B50, crc, len(packed), len(data))
+    elif descriptor == "bare":
+        local += struct.pack("<III", crc, len(packed), len(data))
+    return local, (name, flags, method, crc, len(packed), len(data))
+
+
+def raw_zip(entries, order=None, extra_records=(), rename=None, prefix=b"", comment=b"", tail=b""):
+    """entries: raw_entry results. order: the central directory's order of
+    indexes (and repeats); rename: {index: central name}."""
+    body, offsets = bytearray(prefix), []
+    for local, _ in entries:
+        offsets.append(len(body))
+        body += local
+    directory = bytearray()
+    indexes = list(order if order is not None else range(len(entries))) + list(extra_records)
+    for i in indexes:
+        name, flags, method, crc, packed, size = entries[i][1]
+        name = (rename or {}).get(i, name).encode()
+        directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, flags, method, 0x3000, 0x5263, crc, packed,
+                                 size, len(name), 0, 0, 0, 0, 0x20, offsets[i]) + name
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(indexes), len(indexes), len(directory), len(body),
+                      len(comment)) + comment
+    return bytes(body + directory + end + tail)
+
+
+def make_stream_cases(out):
+    entries = [raw_entry(name, data) for name, data in STREAM_FILES]
+    cases = {
+        "stream_plain": raw_zip(entries),
+        "stream_comment": raw_zip(entries, comment=b"an archive comment"),
+        "stream_trailing_bytes": raw_zip(entries, tail=b"bytes after the end record"),
+        "stream_prefixed": raw_zip(entries, prefix=b"MZ a stub before the first entry\0" * 4),
+        "stream_order": raw_zip(entries, order=[0, 2, 1]),
+        "stream_missing_record": raw_zip(entries, order=[0, 1]),
+        "stream_extra_record": raw_zip(entries, extra_records=[1]),
+        "stream_renamed": raw_zip(entries, rename={1: "TWO.bin"}),
+        "stream_descriptor_sizes": raw_zip([raw_entry("one.txt", STREAM_FILES[0][1], descriptor="signed"),
+                                            raw_entry("two.bin", STREAM_FILES[1][1], False, descriptor="bare"),
+                                            raw_entry("three.txt", STREAM_FILES[2][1], descriptor="signed")]),
+        "stream_descriptor_no_sizes": raw_zip([entries[0], raw_entry("two.bin", STREAM_FILES[1][1],
+                                                                     descriptor="signed", sizes_in_local=False),
+                                               entries[2]]),
+    }
+    for name, data in cases.items():
+        with open(os.path.join(out, name + ".zip"), "wb") as f:
+            f.write(data)
+
+
 def main():
     out = sys.argv[1]
     if os.path.isdir(out):
@@ -321,6 +386,7 @@ def main():
     make_long_names(out)
     make_hostile(out)
     make_damaged(out)
+    make_stream_cases(out)
     with open(os.path.join(out, "stamp"), "w") as f:
         f.write("ok\n")
 
