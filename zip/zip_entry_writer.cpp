@@ -134,20 +134,22 @@ bool IsLinkFolder(const std::wstring& folder) {
 
 }  // namespace
 
-ZipEntryWriter::ZipEntryWriter(std::wstring base, ZipEntryDecoder& decoder, std::wstring finalBase)
+ZipEntryWriter::ZipEntryWriter(std::wstring base, ZipEntryDecoder& decoder, std::wstring finalBase, TargetKind kind)
     : base_(std::move(base)),
       finalBase_(finalBase.empty() ? base_ : std::move(finalBase)),
       normalisedBase_(FullPathName(base_)),
-      decoder_(decoder) {
+      decoder_(decoder),
+      kind_(kind) {
   if (!normalisedBase_.empty() && normalisedBase_.back() != L'\\') normalisedBase_ += L'\\';
 }
 
-EntryOutcome ZipEntryWriter::Extract(const CentralRecord& entry) {
+std::wstring ZipEntryWriter::TargetPath(const CentralRecord& entry, const std::wstring& logName,
+                                        EntryOutcome& skipped) {
+  skipped = EntryOutcome::kSkipped;
   const std::u16string decoded = DecodeName(entry.name);
-  const std::wstring logName(decoded.begin(), decoded.end());
   if (decoded.size() > kMaxPathChars) {
     LogEntry(L"skip entry", L"name too long", logName);
-    return EntryOutcome::kSkipped;
+    return std::wstring();
   }
   const std::u16string safe = MakeSafeName(decoded);
   const std::wstring fullPath = base_ + std::wstring(safe.begin(), safe.end());
@@ -155,17 +157,33 @@ EntryOutcome ZipEntryWriter::Extract(const CentralRecord& entry) {
   // the long form, and must not cost the package a file that fits.
   if (finalBase_.size() + safe.size() > kMaxPathChars) {
     LogEntry(L"skip entry", L"path too long", logName);
-    return EntryOutcome::kSkipped;
+    return std::wstring();
   }
   if (!StaysInsideBase(safe) || !NormalisedInsideBase(fullPath)) {
     LogEntry(L"skip entry", L"outside the target directory", logName);
-    return EntryOutcome::kSkipped;
+    return std::wstring();
   }
+  return fullPath;
+}
+
+EntryOutcome ZipEntryWriter::Extract(const CentralRecord& entry) {
+  const std::u16string decoded = DecodeName(entry.name);
+  const std::wstring logName(decoded.begin(), decoded.end());
+  EntryOutcome skipped = EntryOutcome::kSkipped;
+  const std::wstring fullPath = TargetPath(entry, logName, skipped);
+  if (fullPath.empty()) return skipped;
 
   const std::uint32_t attributes = WindowsAttributes(entry.versionMadeBy, entry.externalAttributes);
   if (attributes & kAttrDirectory) {
-    if (!CreateDirectoryLevels(IsSeparator(fullPath.back()) ? fullPath : fullPath + L'\\')) {
+    const std::wstring folder = IsSeparator(fullPath.back()) ? fullPath : fullPath + L'\\';
+    if (!CreateDirectoryLevels(folder)) {
       return Refuse(L"folder is a link, errCode=", sys::kErrorReparsePointEncountered, logName);
+    }
+    // A file another entry made in its place: the order of the entries decides.
+    if (kind_ == TargetKind::kFreshStage &&
+        !(::GetFileAttributesW(sys::LongPathForm(folder).c_str()) & FILE_ATTRIBUTE_DIRECTORY)) {
+      LogEntry(L"skip entry", L"a file in the way", logName);
+      return EntryOutcome::kNotCreated;
     }
     return EntryOutcome::kExtracted;
   }
@@ -184,25 +202,39 @@ EntryOutcome ZipEntryWriter::WriteFileEntry(const CentralRecord& entry, const st
     LogEntry(L"skip entry", Widen(EntryStatusText(status)), logName);
     return EntryOutcome::kFailed;
   }
-  // What cannot be replaced fails the package: an old file, perhaps not
-  // ours, must never pass for the new one.
-  const DWORD inTheWay = RemoveExisting(fullPath);
-  if (inTheWay == ERROR_DIRECTORY) {
-    LogEntry(L"skip entry", L"folder in the way, errCode=" + std::to_wstring(static_cast<int>(inTheWay)), logName);
-    return EntryOutcome::kSkipped;
-  }
-  if (inTheWay != 0) return Refuse(L"existing file not replaced, errCode=", inTheWay, logName);
   DWORD writeError = 0;
   {
-    sys::UniqueHandle file(::CreateFileW(sys::LongPathForm(fullPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                         attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const auto create = [&] {
+      return sys::UniqueHandle(::CreateFileW(sys::LongPathForm(fullPath).c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_NEW, attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    };
+    // Most names are new: only something in the way costs the look at it.
+    sys::UniqueHandle file = create();
+    DWORD error = file ? 0 : ::GetLastError();
+    const bool inTheWay = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED;
+    if (inTheWay && kind_ == TargetKind::kFreshStage) {
+      LogEntry(L"skip entry", L"another entry's file in the way, errCode=" + std::to_wstring(static_cast<int>(error)),
+               logName);
+      return EntryOutcome::kNotCreated;
+    }
+    if (inTheWay) {
+      // What cannot be replaced fails the package: an old file, perhaps not
+      // ours, must never pass for the new one.
+      const DWORD removed = RemoveExisting(fullPath);
+      if (removed == ERROR_DIRECTORY) {
+        LogEntry(L"skip entry", L"folder in the way, errCode=" + std::to_wstring(static_cast<int>(removed)), logName);
+        return EntryOutcome::kNotCreated;
+      }
+      if (removed != 0) return Refuse(L"existing file not replaced, errCode=", removed, logName);
+      file = create();
+      error = file ? 0 : ::GetLastError();
+    }
     if (!file) {
       // A name this file system cannot hold is skipped, as it always was; a
       // file that is there but not ours to replace fails the package.
-      const DWORD error = ::GetLastError();
       if (HeldOrDenied(error)) return Refuse(L"create fail, errCode=", error, logName);
       LogEntry(L"skip entry", L"create fail, errCode=" + std::to_wstring(static_cast<int>(error)), logName);
-      return EntryOutcome::kSkipped;
+      return EntryOutcome::kNotCreated;
     }
     FileSink sink(file.get());
     status = decoder_.Finish(sink);
@@ -218,6 +250,21 @@ EntryOutcome ZipEntryWriter::WriteFileEntry(const CentralRecord& entry, const st
   ::DeleteFileW(sys::LongPathForm(fullPath).c_str());
   LogEntry(L"damaged entry deleted", reason, logName);
   return EntryOutcome::kFailed;
+}
+
+bool ZipEntryWriter::ApplyMetadata(const CentralRecord& entry) {
+  const std::u16string decoded = DecodeName(entry.name);
+  EntryOutcome skipped = EntryOutcome::kSkipped;
+  const std::wstring fullPath = TargetPath(entry, std::wstring(decoded.begin(), decoded.end()), skipped);
+  if (fullPath.empty()) return false;
+  const sys::UniqueHandle file = sys::OpenNoFollow(fullPath, FILE_WRITE_ATTRIBUTES, sys::kShareAll);
+  if (!file) return false;
+  // As Extract leaves them: the times only on a file that received data, and
+  // the attributes a new file is made with (the archive bit included).
+  if (entry.uncompressedSize > 0) ApplyTimes(file.get(), entry);
+  FILE_BASIC_INFO basic = {};
+  basic.FileAttributes = WindowsAttributes(entry.versionMadeBy, entry.externalAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+  return ::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof(basic)) != FALSE;
 }
 
 bool ZipEntryWriter::NormalisedInsideBase(const std::wstring& fullPath) const {
