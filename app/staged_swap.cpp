@@ -26,6 +26,15 @@ std::vector<std::wstring> PutBack(SwapFiles& files, const SwapPlaces& places, co
     if (ok && files.Exists(aside)) ok = files.Move(aside, live);
     if (!ok) notRestored.push_back(live);
   }
+  // A folder that went in whole goes back whole: nothing was there before it.
+  for (auto it = plan.wholeFolders.rbegin(); it != plan.wholeFolders.rend(); ++it) {
+    const std::wstring live = Join(places.installDir, *it);
+    const std::wstring staged = Join(places.stageDir, *it);
+    if (files.Exists(live) && !files.Exists(staged) &&
+        !(files.MakeFolders(ParentOf(staged)) && files.MoveFolder(live, staged))) {
+      notRestored.push_back(live);
+    }
+  }
   // Folders the swap made go again once empty; one that now holds something
   // of someone else's stays.
   for (auto it = plan.folders.rbegin(); it != plan.folders.rend(); ++it) {
@@ -44,12 +53,28 @@ bool RemoveSwapFolders(SwapFiles& files, const SwapPlaces& places, bool removeSt
   return true;
 }
 
+bool Inside(const std::wstring& path, const std::wstring& folder) {
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == L'\\';
+}
+
+bool InsideAny(const std::wstring& path, const std::vector<std::wstring>& folders) {
+  for (const std::wstring& folder : folders) {
+    if (Inside(path, folder)) return true;
+  }
+  return false;
+}
+
 SwapPlan PlanSwap(SwapFiles& files, const SwapPlaces& places, const StagedTree& staged) {
   SwapPlan plan;
+  // Parents come first: a missing folder takes everything below it along.
   for (const std::wstring& folder : staged.folders) {
-    if (!files.Exists(Join(places.installDir, folder))) plan.folders.push_back(folder);
+    if (!InsideAny(folder, plan.wholeFolders) && !files.Exists(Join(places.installDir, folder))) {
+      plan.wholeFolders.push_back(folder);
+    }
   }
-  plan.files = staged.files;
+  for (const std::wstring& file : staged.files) {
+    if (!InsideAny(file, plan.wholeFolders)) plan.files.push_back(file);
+  }
   return plan;
 }
 
@@ -88,11 +113,12 @@ SwapOutcome SwapIntoPlace(SwapFiles& files, const SwapPlaces& places, const Stag
     RemoveSwapFolders(files, places, true);
     return outcome;
   }
-  for (const std::wstring& folder : plan.folders) {
-    if (!files.MakeFolders(Join(places.installDir, folder))) {
+  for (const std::wstring& folder : plan.wholeFolders) {
+    if (!files.MoveFolder(Join(places.stageDir, folder), Join(places.installDir, folder))) {
       outcome.failedAt = Join(places.installDir, folder);
       break;
     }
+    ++outcome.moved;
   }
   for (std::size_t i = 0; outcome.failedAt.empty() && i < plan.files.size(); ++i) {
     if (MoveOne(files, places, plan.files[i])) ++outcome.moved;

@@ -1,7 +1,8 @@
 // Putting an unpacked package in place without ever leaving a half-old,
 // half-new client: the package is unpacked into a stage beside the live
 // files, and only then is each staged file moved into place, the file it
-// replaces first moved aside into a backup folder. A journal beside the
+// replaces first moved aside into a backup folder; a staged folder that has
+// no live counterpart moves in whole, in one rename. A journal beside the
 // backup says what the swap set out to do, so that a failed move in this run,
 // and a run that died in the middle of the swap, are put back the same way:
 // every new file goes back out, every old file comes back. All moves are
@@ -31,6 +32,8 @@ class SwapFiles {
   virtual bool Exists(const std::wstring& path) = 0;
   // Renames a file; fails when to exists.
   virtual bool Move(const std::wstring& from, const std::wstring& to) = 0;
+  // Renames a folder with all it holds; fails when to exists.
+  virtual bool MoveFolder(const std::wstring& from, const std::wstring& to) = 0;
   // Makes the folder and its missing parents.
   virtual bool MakeFolders(const std::wstring& path) = 0;
   // Removes a folder only when it is empty.
@@ -64,14 +67,15 @@ struct StagedTree {
 struct SwapOutcome {
   bool swapped = false;
   std::wstring failedAt;                // the file whose move failed (full path)
-  std::size_t moved = 0;                // files in place before the failure
+  std::size_t moved = 0;                // moves done before the failure (files and whole folders)
   // Live paths a roll-back could not put back: their old files are still in
   // the backup folder, which then stays with the journal for the next run.
   std::vector<std::wstring> notRestored;
 };
 
-// Moves each staged file into place and makes the package's folders, empty
-// ones too. Live files the package does not carry stay as they are. The
+// Moves each staged folder that is missing in place whole, then each other
+// staged file into place (the package's folders, empty ones too, arrive
+// so). Live files the package does not carry stay as they are. The
 // swap commits when its journal is deleted; on a failure before that
 // everything is put back. On success the backup and the journal are gone;
 // the stage is left to the caller, which still reads from it and then

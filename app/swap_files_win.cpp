@@ -56,18 +56,25 @@ bool WindowsSwapFiles::Exists(const std::wstring& path) {
   return ::GetFileAttributesW(sys::LongPathForm(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool WindowsSwapFiles::Move(const std::wstring& from, const std::wstring& to) {
+bool WindowsSwapFiles::Move(const std::wstring& from, const std::wstring& to) { return MoveEntry(from, to, false); }
+
+bool WindowsSwapFiles::MoveFolder(const std::wstring& from, const std::wstring& to) {
+  return MoveEntry(from, to, true);
+}
+
+bool WindowsSwapFiles::MoveEntry(const std::wstring& from, const std::wstring& to, bool folder) {
   const sys::PinnedPath source(installDir_, from, false);
   const sys::PinnedPath target(installDir_, to, false);
   if (!source.held()) return Refused(source.verdict());
   if (!target.held()) return Refused(target.verdict());
-  // The moved entry itself: a plain file, not a link to one.
+  // The moved entry itself: a plain file (or a real folder), not a link to one.
   {
     const sys::UniqueHandle entry = sys::OpenNoFollow(from, FILE_READ_ATTRIBUTES, sys::kShareAll);
     std::uint32_t attributes = 0;
     std::uint32_t links = 0;
     if (!entry || !sys::QueryEntry(entry.get(), attributes, links)) return Failed();
-    if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || isFolder != folder) {
       return Refused(sys::PinVerdict::kReparsePoint);
     }
   }

@@ -22,6 +22,7 @@ class WindowsSwapFiles final : public SwapFiles {
   explicit WindowsSwapFiles(std::wstring installDir) : installDir_(std::move(installDir)) {}
   bool Exists(const std::wstring& path) override;
   bool Move(const std::wstring& from, const std::wstring& to) override;
+  bool MoveFolder(const std::wstring& from, const std::wstring& to) override;
   bool MakeFolders(const std::wstring& path) override;
   bool RemoveEmptyFolder(const std::wstring& path) override;
   bool RemoveTree(const std::wstring& path) override;
@@ -35,6 +36,7 @@ class WindowsSwapFiles final : public SwapFiles {
   std::uint32_t firstError = 0;
 
  private:
+  bool MoveEntry(const std::wstring& from, const std::wstring& to, bool folder);
   bool Failed();
   bool Refused(sys::PinVerdict verdict);
 

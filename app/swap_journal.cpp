@@ -4,6 +4,7 @@ namespace app {
 namespace {
 
 constexpr wchar_t kHeader[] = L"lanqi-setup-swap 1";
+constexpr wchar_t kWholeFolder = L'W';
 constexpr wchar_t kFolder = L'D';
 constexpr wchar_t kFile = L'F';
 
@@ -33,6 +34,7 @@ void AddLine(std::wstring& text, wchar_t kind, const std::wstring& path) {
 
 std::wstring EncodeJournal(const SwapPlan& plan) {
   std::wstring text = std::wstring(kHeader) + L"\n";
+  for (const std::wstring& folder : plan.wholeFolders) AddLine(text, kWholeFolder, folder);
   for (const std::wstring& folder : plan.folders) AddLine(text, kFolder, folder);
   for (const std::wstring& file : plan.files) AddLine(text, kFile, file);
   return text;
@@ -53,7 +55,8 @@ SwapJournal ParseJournal(const std::wstring& text) {
     if (line.size() < 3 || line[1] != L'\t') return SwapJournal{};
     const std::wstring path = line.substr(2);
     if (!IsInsidePath(path)) return SwapJournal{};
-    if (line[0] == kFolder) journal.plan.folders.push_back(path);
+    if (line[0] == kWholeFolder) journal.plan.wholeFolders.push_back(path);
+    else if (line[0] == kFolder) journal.plan.folders.push_back(path);
     else if (line[0] == kFile) journal.plan.files.push_back(path);
     else return SwapJournal{};
   }

@@ -13,8 +13,9 @@ namespace app {
 
 // Paths relative to the install directory ("bin\lanqi.exe"), in swap order.
 struct SwapPlan {
-  std::vector<std::wstring> folders;  // made by the swap (missing before it), parents first
-  std::vector<std::wstring> files;    // moved from the stage into place
+  std::vector<std::wstring> wholeFolders;  // missing before the swap: moved from the stage whole
+  std::vector<std::wstring> folders;       // made by the swap (journals of earlier installers)
+  std::vector<std::wstring> files;         // moved from the stage into place, one by one
 };
 
 struct SwapJournal {

@@ -35,6 +35,33 @@ class MapFiles : public SwapFiles {
     tree.erase(from);
     return true;
   }
+  bool MoveFolder(const std::wstring& from, const std::wstring& to) override {
+    Step();
+    if (refuse.count(from) != 0 || refuse.count(to) != 0 || !IsFolder(from) || Exists(to)) return false;
+    Tree moved;
+    for (auto it = tree.begin(); it != tree.end();) {
+      if (Below(it->first, from)) {
+        moved[to + it->first.substr(from.size())] = it->second;
+        it = tree.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    tree.insert(moved.begin(), moved.end());
+    Folders movedFolders;
+    for (auto it = folders.begin(); it != folders.end();) {
+      if (*it == from || Below(*it, from)) {
+        movedFolders.insert(to + it->substr(from.size()));
+        it = folders.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    folders.insert(movedFolders.begin(), movedFolders.end());
+    // A folder that held only folders is one still.
+    if (movedFolders.empty() && moved.empty()) folders.insert(to);
+    return true;
+  }
   bool MakeFolders(const std::wstring& path) override {
     if (refuse.count(path) != 0) return false;
     if (IsFolder(path)) return true;
@@ -189,17 +216,19 @@ TEST(StagedSwap, EachFailureLeavesThePreviousFilesAsTheyWere) {
     std::wstring failedAt;
     Tree after;
   } cases[] = {
-      {"a fresh install moves every file", Staged(), {}, true, 4, L"", fresh},
-      {"an upgrade replaces the old files and keeps the one the package lacks", Both(Previous(), Staged()), {},
-       true, 4, L"", Upgraded()},
+      {"a fresh install moves each folder whole", Staged(), {}, true, 4, L"", fresh},
+      {"an upgrade replaces the old files and keeps the one the package lacks; a new folder moves whole",
+       Both(Previous(), Staged()), {}, true, 5, L"", Upgraded()},
       {"an old file held open cannot be set aside: all put back", Both(Previous(), Staged()),
-       {kDir + L"\\bin\\core.dll"}, false, 1, kDir + L"\\bin\\core.dll", Previous()},
+       {kDir + L"\\bin\\core.dll"}, false, 3, kDir + L"\\bin\\core.dll", Previous()},
       {"a new file that cannot be put in place: the old one comes back", Both(Previous(), Staged()),
-       {kStage + L"\\data\\a.dat"}, false, 2, kDir + L"\\data\\a.dat", Previous()},
+       {kStage + L"\\data\\a.dat"}, false, 4, kDir + L"\\data\\a.dat", Previous()},
       {"a folder that cannot be made stops before anything of that file moves", Both(Previous(), Staged()),
-       {kBackup + L"\\data"}, false, 2, kDir + L"\\data\\a.dat", Previous()},
-      {"a fresh install rolled back leaves nothing in place", Staged(), {kStage + L"\\plugins\\p.dll"}, false, 3,
-       kDir + L"\\plugins\\p.dll", {}},
+       {kBackup + L"\\data"}, false, 4, kDir + L"\\data\\a.dat", Previous()},
+      {"a fresh install rolled back leaves nothing in place", Staged(), {kStage + L"\\plugins"}, false, 3,
+       kDir + L"\\plugins", {}},
+      {"a new folder that cannot move in: the upgrade is put back", Both(Previous(), Staged()),
+       {kDir + L"\\logs"}, false, 0, kDir + L"\\logs", Previous()},
       {"a journal that cannot be written: nothing moves", Both(Previous(), Staged()), {kJournal}, false, 0, kJournal,
        Previous()},
   };
@@ -331,7 +360,7 @@ TEST(StagedSwap, ACrashAfterAnyStepIsRecoveredToAWholeInstallation) {
 }
 
 TEST(SwapJournal, ReadsWhatWasWrittenAndRefusesWhatCouldLeaveTheFolder) {
-  const SwapPlan plan = {{L"logs", L"plugins"}, {L"bin\\lanqi.exe", L"plugins\\p.dll"}};
+  const SwapPlan plan = {{L"plugins"}, {L"logs"}, {L"bin\\lanqi.exe", L"data\\a.dat"}};
   const std::wstring text = EncodeJournal(plan);
   const struct {
     const char* what;
@@ -356,6 +385,7 @@ TEST(SwapJournal, ReadsWhatWasWrittenAndRefusesWhatCouldLeaveTheFolder) {
     EXPECT_EQ(journal.plan.files.size(), c.files) << c.what;
   }
   const SwapJournal whole = ParseJournal(text);
+  EXPECT_EQ(whole.plan.wholeFolders, plan.wholeFolders);
   EXPECT_EQ(whole.plan.folders, plan.folders);
   EXPECT_EQ(whole.plan.files, plan.files);
 }

@@ -88,10 +88,12 @@ TEST_F(SwapFilesTest, AnOldFileHeldOpenPutsEverythingBack) {
 }
 
 TEST_F(SwapFilesTest, ASwapCutOffOnDiskIsPutBackByTheNextRun) {
-  // What a run killed after its second move leaves: the journal, the old exe
-  // aside, the new one in place.
+  // What a run of an earlier installer, which made the package's folders
+  // one by one, left when it was killed after its second move: the
+  // journal, the old exe aside, the new one in place.
   WindowsSwapFiles files(dir_.path());
-  ASSERT_TRUE(files.WriteJournal(places_.journal, EncodeJournal(SwapPlan{{L"data", L"data\\new"}, package_.files})));
+  ASSERT_TRUE(
+      files.WriteJournal(places_.journal, EncodeJournal(SwapPlan{{}, {L"data", L"data\\new"}, package_.files})));
   ASSERT_TRUE(files.MakeFolders(places_.backupDir + L"\\bin"));
   ASSERT_TRUE(files.Move(Live(L"bin\\lanqi.exe"), places_.backupDir + L"\\bin\\lanqi.exe"));
   ASSERT_TRUE(files.Move(Staged(L"bin\\lanqi.exe"), Live(L"bin\\lanqi.exe")));
@@ -100,6 +102,19 @@ TEST_F(SwapFilesTest, ASwapCutOffOnDiskIsPutBackByTheNextRun) {
   EXPECT_TRUE(SettleInterruptedSwap(dir_.path() + L"\\"));
   EXPECT_EQ(Read(Live(L"bin\\lanqi.exe")), "old exe");
   EXPECT_EQ(Read(Live(L"bin\\core.dll")), "old dll");
+  EXPECT_FALSE(testing_support::PathExists(Live(L"data")));
+  EXPECT_TRUE(NothingOfTheSwapLeft());
+}
+
+TEST_F(SwapFilesTest, AFolderMovedInWholeIsPutBackByTheNextRun) {
+  // Killed right after its first move: the new folder is in place whole.
+  WindowsSwapFiles files(dir_.path());
+  ASSERT_TRUE(files.WriteJournal(places_.journal, EncodeJournal(SwapPlan{{L"data"}, {}, {L"bin\\lanqi.exe"}})));
+  ASSERT_TRUE(files.MoveFolder(Staged(L"data"), Live(L"data")));
+  ASSERT_EQ(Read(Live(L"data\\new\\a.dat")), "new a");
+
+  EXPECT_TRUE(SettleInterruptedSwap(dir_.path() + L"\\"));
+  EXPECT_EQ(Read(Live(L"bin\\lanqi.exe")), "old exe");
   EXPECT_FALSE(testing_support::PathExists(Live(L"data")));
   EXPECT_TRUE(NothingOfTheSwapLeft());
 }
