@@ -9,6 +9,7 @@
 #include "app/install_state.h"
 #include "app/installer_texts.h"
 #include "app/package_digest.h"
+#include "app/package_stream.h"
 #include "app/profile_file.h"
 #include "app/staged_swap.h"
 #include "app/swap_files_win.h"
@@ -50,6 +51,8 @@ constexpr char kLogDigestUnreadable[] =
     "[CMainFrame::Thread_Download_Whole_Packge] the package could not be read for its SHA-256, errCode=";
 constexpr char kLogDownloadAgain[] =
     "[CMainFrame::Thread_Download_Whole_Packge] the package is downloaded once more from the start";
+constexpr char kLogUnpackedWhole[] =
+    "[CMainFrame::Thread_Download_Whole_Packge] the package is unpacked whole after its download: ";
 
 // What a check of the downloaded package found.
 enum class PackageCheck {
@@ -137,6 +140,22 @@ PackageCheck CheckAndStage(const RunPaths& paths, const PackageDigest* digest, D
   return PackageCheck::kGood;
 }
 
+// What the unpacking during the download left: the digest it took on the
+// way, and the client in the stage.
+PackageCheck CheckStreamed(const RunPaths& paths, const PackageDigest* digest, const StreamResult& streamed,
+                           DWORD& error) {
+  if (digest && streamed.digest != *digest) {
+    CPublicFunction::WriteLog(kLogDigestMismatch);
+    return PackageCheck::kBadDigest;
+  }
+  if (!PathExistsOnDisk(paths.stageClient)) {
+    CPublicFunction::WriteLog(kLogClientMissing);
+    error = kClientMissingError;
+    return PackageCheck::kBadArchive;
+  }
+  return PackageCheck::kGood;
+}
+
 // Moves the checked stage into place; the error of the move, 0 when all went
 // in. A failed move puts the previous files back; what cannot go back stays
 // in the backup with the journal, for the next run to restore first.
@@ -180,17 +199,27 @@ bool DownloadAndInstall(const PackageJob& job, const RunPaths& paths, const Pack
   const bool checkDigest = package.digest == DigestSetting::kPresent;
   // The time spent downloading, every attempt's, without the checks between them.
   DWORD downloadMs = 0;
+  const net::TransferLimits limits = net::PackageLimits(job.updateCfg.cfg.appSize);
+  // As much as may be unpacked before the digest is known: what a client of
+  // this AppSize could take, as for the download.
+  zip::StreamLimits unpackLimits;
+  unpackLimits.maxUnpackedBytes = limits.maxBytes;
   for (bool fromStart = false;; fromStart = true) {
     sys::StoreShared(job.shared->installState, kStateDownloading);
     std::string code;
     std::wstring message;
     const DWORD downloadStart = fromStart ? ::GetTickCount() : sys::LoadShared(job.shared->packageStart);
+    // The package is unpacked into the stage while it arrives.
+    RemoveStage(paths);
+    PackageStream stream({paths.archive, paths.stageTarget, InstallDirWithSlash(paths.places.installDir)}, checkDigest,
+                         unpackLimits);
     const int downloaded = DownloadFile(code, message, url, paths.archive, &job.shared->keepWorking,
-                                        &job.shared->progress, &resume, net::PackageLimits(job.updateCfg.cfg.appSize));
+                                        &job.shared->progress, &resume, limits, &stream.arrivals());
     downloadMs += ::GetTickCount() - downloadStart;
     job.report->nDownloadMs = static_cast<std::int32_t>(downloadMs);
     if (downloaded == 0) {
       // The partial archive stays: the next attempt continues it.
+      stream.Finish(false);
       job.events->Add(code, true);
       return false;
     }
@@ -198,7 +227,15 @@ bool DownloadAndInstall(const PackageJob& job, const RunPaths& paths, const Pack
     sys::StoreShared(job.shared->installState, kStateExtracting);
     const DWORD start = ::GetTickCount();
     DWORD error = 0;
-    const PackageCheck check = CheckAndStage(paths, checkDigest ? &package.sha256 : nullptr, error);
+    const PackageDigest* digest = checkDigest ? &package.sha256 : nullptr;
+    const StreamResult streamed = stream.Finish(true);
+    PackageCheck check;
+    if (streamed.unpacked && (streamed.hashed || !digest)) {
+      check = CheckStreamed(paths, digest, streamed, error);
+    } else {
+      CPublicFunction::WriteLog(kLogUnpackedWhole + streamed.reason);
+      check = CheckAndStage(paths, digest, error);
+    }
     if (check == PackageCheck::kGood) error = InstallStage(paths);
     job.report->nUnzipMs = static_cast<std::int32_t>(::GetTickCount() - start);
     if (check != PackageCheck::kGood) RemoveStage(paths);

@@ -6,8 +6,14 @@
   full.zip       bin/lanqi.exe (the sample client), md5.txt, script.bat
   no_client.zip  the same without bin/lanqi.exe
   truncated.zip  the first half of full.zip: no central directory
+  large.zip      full.zip's files and 6 MiB of incompressible data/filler.bin
+                 before them: long enough to download over several connections
+  descriptor.zip full.zip written to a pipe: every entry has a data
+                 descriptor and no sizes in its local header
 """
 import os
+import random
+import subprocess
 import sys
 import zipfile
 
@@ -33,6 +39,17 @@ def main():
         full = f.read()
     with open(os.path.join(out, "truncated.zip"), "wb") as f:
         f.write(full[: len(full) // 2])
+    filler = random.Random(6).randbytes(6 * 1024 * 1024)
+    files = [("bin/lanqi.exe", exe), ("md5.txt", MD5_TEXT), ("script.bat", SCRIPT)]
+    write_package(os.path.join(out, "large.zip"), [("data/filler.bin", filler)] + files)
+    # Through a pipe zipfile cannot seek back to the local headers.
+    with open(os.path.join(out, "descriptor.zip"), "wb") as f:
+        cat = subprocess.Popen(["cat"], stdin=subprocess.PIPE, stdout=f)
+        with zipfile.ZipFile(cat.stdin, "w", zipfile.ZIP_DEFLATED) as z:
+            for name, data in files:
+                z.writestr(name, data)
+        cat.stdin.close()
+        cat.wait()
     with open(os.path.join(out, "md5.txt"), "wb") as f:
         f.write(MD5_TEXT)
     with open(os.path.join(out, "stamp"), "w") as f:

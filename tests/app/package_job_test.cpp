@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "app/install_state.h"
@@ -73,6 +75,12 @@ class PackageJobTest : public JobTest {
     return job;
   }
   std::wstring ServerBase() const { return BaseUrl() + L"LANQI"; }
+  // The installed bin\lanqi.exe is the package's, byte for byte.
+  bool ClientIsTheSample() const {
+    std::string client, expected;
+    return ReadWholeFile(Install(L"bin\\lanqi.exe"), client) &&
+           ReadWholeFile(FixturePath(L"lanqi_client_title.exe"), expected) && client == expected;
+  }
   std::wstring Install(const std::wstring& relative) const { return temp_.Child(L"install\\" + relative); }
 
   // "服务器配置异常！", the window closed, and nothing asked of the server since mark.
@@ -101,10 +109,7 @@ TEST_F(PackageJobTest, WholePackageLeavesTheClientAndHandsOnTheDigest) {
 
   EXPECT_EQ(fields_.packageOk, 1);
   EXPECT_EQ(fields_.installState, kStateExtracting);
-  std::string client, expected;
-  ASSERT_TRUE(ReadWholeFile(Install(L"bin\\lanqi.exe"), client));
-  ASSERT_TRUE(ReadWholeFile(FixturePath(L"lanqi_client_title.exe"), expected));
-  EXPECT_TRUE(client == expected);
+  EXPECT_TRUE(ClientIsTheSample());
   EXPECT_TRUE(PathExists(Install(L"script.bat")));
   EXPECT_FALSE(PathExists(Install(L"QVBETA_PACKGE.zip")));
   EXPECT_FALSE(PathExists(Install(L"md5.txt")));
@@ -540,6 +545,64 @@ TEST_F(PackageJobTest, AnUpgradeReplacesThePreviousClientWholeOrNotAtAll) {
       EXPECT_THAT(lines, Contains(Gbk(L"[CMainFrame::Thread_Download_Whole_Packge] the previous files were restored")));
     }
   }
+}
+
+// A large package over a capped link: its entries reach the stage while it
+// downloads, the ones behind its large first entry before that one is whole,
+// and the stage is what gets installed.
+TEST_F(PackageJobTest, ThePackageIsUnpackedWhileItArrives) {
+  LogTail log;
+  DownloadedUpdateCfg("[Version]\r\nzip_packge=large.zip\r\n");
+  const std::string package = Package(L"large.zip");
+  Serve(L"LANQI/zip_packge/large.zip", package);
+  server_.SetLink(1024 * 1024, 0);
+  const std::size_t mark = server_.Mark();
+  std::atomic<bool> clientBeforeTheEnd{false};
+  std::atomic<bool> done{false};
+  std::thread watcher([&] {
+    while (!done) {
+      if (sys::LoadShared(fields_.installState) == kStateDownloading &&
+          PathExists(Install(L"~lanqi_setup_stage\\bin\\lanqi.exe"))) {
+        clientBeforeTheEnd = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  const int result = app::RunPackageJob(Job(ServerBase()));
+  done = true;
+  watcher.join();
+  server_.SetLink(0, 0);
+
+  EXPECT_EQ(result, app::kPackageJobDone);
+  EXPECT_EQ(fields_.packageOk, 1);
+  EXPECT_TRUE(clientBeforeTheEnd) << "the client came out of the package only after the download";
+  EXPECT_TRUE(ClientIsTheSample());
+  EXPECT_FALSE(PathExists(Install(L"~lanqi_setup_stage")));
+  std::set<std::size_t> connections;
+  for (const auto& body : server_.BodiesSince(mark)) {
+    if (body.path.find("large.zip") != std::string::npos) connections.insert(body.connection);
+  }
+  EXPECT_GE(connections.size(), 2u);
+  for (const std::string& line : log.Lines()) {
+    EXPECT_EQ(line.find("unpacked whole after its download"), std::string::npos) << line;
+  }
+}
+
+// What the stream cannot decide alone is left to the whole-archive
+// extraction after the download, with one log line; the package installs.
+TEST_F(PackageJobTest, APackageTheStreamCannotDecideIsUnpackedWhole) {
+  LogTail log;
+  DownloadedUpdateCfg("[Version]\r\nzip_packge=descriptor.zip\r\n");
+  Serve(L"LANQI/zip_packge/descriptor.zip", Package(L"descriptor.zip"));
+
+  EXPECT_EQ(app::RunPackageJob(Job(ServerBase())), app::kPackageJobDone);
+
+  EXPECT_EQ(fields_.packageOk, 1);
+  EXPECT_TRUE(PathExists(Install(L"bin\\lanqi.exe")));
+  EXPECT_THAT(events_.TakeAll(), IsEmpty());
+  EXPECT_THAT(log.Lines(), Contains(std::string("[CMainFrame::Thread_Download_Whole_Packge] the package is unpacked "
+                                                "whole after its download: a data descriptor, and no sizes in the "
+                                                "local header: bin/lanqi.exe")));
 }
 
 TEST_F(PackageJobTest, FailedDownloadQueuesTheCurlCodeAndAsksNothing) {
