@@ -64,9 +64,13 @@ TEST(SlicePlanTest, SlicesShortenTowardsTheEndAndCoverTheFile) {
       const std::uint64_t length = asked[i].end - asked[i].first;
       longest = std::max(longest, length);
       // Only the file's end makes a slice shorter than the smallest.
-      if (asked[i].end != c.total) EXPECT_GE(length, 2 * kMiB) << "slice " << i;
+      if (asked[i].end != c.total) {
+        EXPECT_GE(length, 2 * kMiB) << "slice " << i;
+      }
       // In file order: what arrives first is what unpacks first.
-      if (i > 0) EXPECT_EQ(asked[i].first, asked[i - 1].end) << "slice " << i;
+      if (i > 0) {
+        EXPECT_EQ(asked[i].first, asked[i - 1].end) << "slice " << i;
+      }
     }
     EXPECT_EQ(longest, c.longest);
     // The last slices are the short ones: the connections end together.
