@@ -173,11 +173,20 @@ PY
 
 # Starts the test server (HTTPS on PORT, decoding reports) in the background;
 # its pid goes to `server`. Waits at most ten seconds for it to listen.
+# A port that another checkout's run holds (one without the port's lock) is
+# waited for, up to half an hour.
 start_server() {  # certs port docroot state output
-    python3 "$LANQI_SOURCE_DIR/tests/support/test_server.py" serve --certs "$1" \
-        --https-port "$2" --docroot "$3" --state "$4" --decode-reports > "$5" 2>&1 &
-    server=$!
-    wait_for 100 grep -q '^https ' "$5" && return 0
+    local waited=0
+    while :; do
+        python3 "$LANQI_SOURCE_DIR/tests/support/test_server.py" serve --certs "$1" \
+            --https-port "$2" --docroot "$3" --state "$4" --decode-reports > "$5" 2>&1 &
+        server=$!
+        wait_for 100 grep -q '^https ' "$5" && return 0
+        grep -q 'Address already in use' "$5" && [ "$waited" -lt 1800 ] || break
+        [ "$waited" = 0 ] && echo "port $2 is in use by another run: waiting"
+        wait "$server" 2>/dev/null
+        sleep 10; waited=$((waited + 10))
+    done
     echo "the server did not start on port $2:"; cat "$5"
     return 1
 }
