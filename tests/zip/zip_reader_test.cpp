@@ -7,7 +7,7 @@
 #include "zip/zip_archive.h"
 #include "zip/zip_entry_decoder.h"
 #include "zip/zip_source.h"
-#include "tests/zip/zip_stream_check.h"
+#include "tests/zip/zip_string_sink.h"
 #include "tests/zip/zip_test_files.h"
 
 namespace {
@@ -17,7 +17,6 @@ using zip::NextStatus;
 using zip::OpenStatus;
 using zip_test::Archive;
 using zip_test::ReadBytes;
-
 using zip_test::StringSink;
 
 struct Decoded {

@@ -15,6 +15,7 @@
 #include "zip/zip_entry_decoder.h"
 #include "zip/zip_source.h"
 #include "zip/zip_stream_reader.h"
+#include "tests/zip/zip_string_sink.h"
 
 namespace zip_test {
 
@@ -59,15 +60,6 @@ class WatchedSource final : public zip::ZipSource {
  private:
   zip::MemoryZipSource memory_;
   const Arrived& arrived_;
-};
-
-class StringSink final : public zip::ZipSink {
- public:
-  bool Write(const std::uint8_t* data, std::size_t size) override {
-    bytes.append(reinterpret_cast<const char*>(data), size);
-    return true;
-  }
-  std::string bytes;
 };
 
 // Entries decoded into memory, by their index in the archive.
