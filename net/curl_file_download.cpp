@@ -136,8 +136,9 @@ class FileDownload {
   const net::SliceRules rules_;
   net::ArrivalListener* arrivals_;
 
-  // Declared before the multi handle: its connections use it until they close.
+  // Declared before the multi handle: its connections use them until they close.
   net::TlsRecordPrefetch prefetch_;
+  net::RootStore roots_;
   net::UniqueCurlMulti multi_;
   std::vector<std::unique_ptr<Request>> requests_;
   sys::UniqueHandle file_;
@@ -258,6 +259,7 @@ void FileDownload::Send(Request& request, std::uint64_t first, std::uint64_t end
   request.cut = false;
   curl_easy_reset(curl);
   net::SetRequestOptions(curl, narrowUrl_, proxy_);
+  roots_.Apply(curl);
   curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   const std::string range = std::to_string(first) + "-" + (end != 0 ? std::to_string(end - 1) : std::string());
   if (!plainRetried_ || mode_ != Mode::kFirst) curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());

@@ -1,7 +1,9 @@
-// Owners of a libcurl easy and multi handle, a libcurl header list and a C runtime file.
+// Owners of a libcurl easy and multi handle, a libcurl header list, an
+// OpenSSL certificate store and a C runtime file.
 #pragma once
 
 #include <curl/curl.h>
+#include <openssl/x509.h>
 
 #include <cstdio>
 
@@ -40,5 +42,13 @@ struct CurlListTraits {
   static void Close(Type h) { ::curl_slist_free_all(h); }
 };
 using UniqueCurlList = sys::UniqueResource<CurlListTraits>;
+
+struct X509StoreTraits {
+  using Type = X509_STORE*;
+  static Type None() { return nullptr; }
+  static bool IsValid(Type h) { return h != nullptr; }
+  static void Close(Type h) { ::X509_STORE_free(h); }
+};
+using UniqueX509Store = sys::UniqueResource<X509StoreTraits>;
 
 }  // namespace net

@@ -1,6 +1,12 @@
 #include "net/curl_transfer.h"
 
 #include <windows.h>
+#include <wincrypt.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "net/curl_proxy.h"
 #include "net/detect_proxy.h"
@@ -42,7 +48,72 @@ bool DecryptedWaiting(CURL* curl, TlsRecordPrefetch& prefetch) {
   return tls && prefetch.Attach(tls) && prefetch.DecryptBuffered(tls);
 }
 
+struct CertStoreCloser {
+  void operator()(HCERTSTORE store) const { ::CertCloseStore(store, 0); }
+};
+using UniqueCertStore = std::unique_ptr<void, CertStoreCloser>;
+
+constexpr char kServerAuthentication[] = "1.3.6.1.5.5.7.3.1";
+
+// As libcurl's import of the Windows store decides, certificate by certificate.
+bool MayAnchorServers(PCCERT_CONTEXT cert) {
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  if (::CompareFileTime(&cert->pCertInfo->NotBefore, &now) > 0 ||
+      ::CompareFileTime(&now, &cert->pCertInfo->NotAfter) > 0) {
+    return false;
+  }
+  // A key usage, when there is one, must allow signing certificates.
+  BYTE keyUsage[2] = {};
+  ::SetLastError(0);
+  if (::CertGetIntendedKeyUsage(cert->dwCertEncodingType, cert->pCertInfo, keyUsage, sizeof(keyUsage))) {
+    if (!(keyUsage[0] & CERT_KEY_CERT_SIGN_KEY_USAGE)) return false;
+  } else if (::GetLastError() != 0) {
+    return false;
+  }
+  // The enhanced key usage (the certificate's, or the store's properties)
+  // must name server authentication, or allow every use.
+  DWORD size = 0;
+  if (!::CertGetEnhancedKeyUsage(cert, 0, nullptr, &size)) return false;
+  std::vector<BYTE> buffer(std::max<DWORD>(size, sizeof(CERT_ENHKEY_USAGE)));
+  auto* usage = reinterpret_cast<CERT_ENHKEY_USAGE*>(buffer.data());
+  if (!::CertGetEnhancedKeyUsage(cert, 0, usage, &size)) return false;
+  if (usage->cUsageIdentifier == 0) return static_cast<HRESULT>(::GetLastError()) == CRYPT_E_NOT_FOUND;
+  for (DWORD i = 0; i < usage->cUsageIdentifier; ++i) {
+    if (std::strcmp(usage->rgpszUsageIdentifier[i], kServerAuthentication) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+RootStore::RootStore() : store_(X509_STORE_new()) {
+  const UniqueCertStore roots(::CertOpenSystemStoreW(0, L"ROOT"));
+  if (!store_ || !roots) return;
+  for (PCCERT_CONTEXT cert = nullptr; (cert = ::CertEnumCertificatesInStore(roots.get(), cert)) != nullptr;) {
+    if (!cert->pbCertEncoded || !MayAnchorServers(cert)) continue;
+    const unsigned char* encoded = cert->pbCertEncoded;
+    X509* x509 = d2i_X509(nullptr, &encoded, static_cast<long>(cert->cbCertEncoded));
+    if (!x509) continue;
+    // A certificate the store holds twice is refused the second time, harmlessly.
+    X509_STORE_add_cert(store_.get(), x509);
+    X509_free(x509);
+  }
+}
+
+void RootStore::Apply(CURL* curl) {
+  curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, 0L);
+  curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, Adopt);
+  curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, this);
+}
+
+CURLcode RootStore::Adopt(CURL*, void* sslContext, void* self) {
+  X509_STORE* store = static_cast<RootStore*>(self)->store_.get();
+  // Without a store nothing verifies: the handshake fails, as with no anchors.
+  if (!store || !X509_STORE_up_ref(store)) return CURLE_SSL_CACERT_BADFILE;
+  SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(sslContext), store);
+  return CURLE_OK;
+}
 
 std::string ProxyForUrl(const std::wstring& url, const std::string& narrowUrl) {
   int kind = kProxyNone;
