@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <mutex>
 #include <random>
+#include <thread>
 
 #include "net/arrival_listener.h"
 #include "net/curl_download.h"
@@ -219,6 +220,30 @@ TEST_F(DownloadSlicesTest, APartThatBreaksOffIsFetchedAgain) {
     }
     EXPECT_TRUE(retried) << c.logged;
   }
+}
+
+// The connections after the first one are reset as soon as they are taken,
+// as by a server that takes one connection a client: their slices are asked
+// for again, and the download completes over the connections that work.
+TEST_F(DownloadSlicesTest, ConnectionsTheServerRefusesAreTriedAgain) {
+  testing_support::LogTail log;
+  // Every answer waits a moment: the refusal is in place before the first
+  // one tells the client to open more connections.
+  server_.SetLink(1024 * kKiB, 3 * 1024 * kKiB, 300);
+  const std::size_t mark = server_.Mark();
+  std::thread refuser([&] {
+    for (int i = 0; i < 1000 && server_.EventsWith(mark, " range=0-").empty(); ++i) ::Sleep(5);
+    server_.RefuseNext(2);
+  });
+  net::ResumeState resume;
+  const int result = Run(server_.HttpsUrl(L"/file/4000000"), resume);
+  refuser.join();
+  ASSERT_EQ(result, 1);
+  EXPECT_TRUE(ReadTarget() == TestServer::Pattern(0, kSize)) << "content differs";
+  EXPECT_EQ(server_.EventsWith(mark, "https refused").size(), 2u);
+  bool retried = false;
+  for (const std::string& line : log.Lines()) retried = retried || line.find("broke off (curl_code=") != std::string::npos;
+  EXPECT_TRUE(retried);
 }
 
 TEST_F(DownloadSlicesTest, AWholeBodyForAPartStartsOverOnOneConnection) {

@@ -114,6 +114,8 @@ State folder:
                                        bytes/s
                    "total N"           all connections together send at most
                                        N bytes/s (one bucket for the server)
+                   "latency MS"        every answer waits MS ms before its
+                                       headers (a round trip's delay)
   connections.log "CONN SEQ PATH STATUS FIRST SENT START END" for each body
                  of a .zip file below --docroot and of /file/SIZE: CONN is
                  the sequence number of the connection's accept event, START
@@ -306,16 +308,28 @@ class State:
                 f.write("%d %d %s %d %d %d %.6f %.6f\n" % (conn, seq, path, status, first, sent, began,
                                                            time.monotonic()))
 
-    def link(self):
-        """(per connection, total) in bytes/s, 0 for no cap: STATE/link, else the command line's."""
+    def link_words(self):
+        """STATE/link as {condition: number}; None when there is no such file."""
         try:
             with open(os.path.join(self.folder, "link"), encoding="ascii") as f:
-                words = dict(line.split()[:2] for line in f if len(line.split()) >= 2)
-            per_connection, total = int(words.get("per-connection", 0)), int(words.get("total", 0))
+                return {k: int(v) for k, v in (line.split()[:2] for line in f if len(line.split()) >= 2)}
         except OSError:
-            per_connection, total = self.default_link
+            return None
         except ValueError:
-            per_connection, total = 0, 0
+            return {}
+
+    def latency(self):
+        """Seconds every answer waits before its headers."""
+        words = self.link_words()
+        return (words or {}).get("latency", 0) / 1000.0
+
+    def link(self):
+        """(per connection, total) in bytes/s, 0 for no cap: STATE/link, else the command line's."""
+        words = self.link_words()
+        if words is None:
+            per_connection, total = self.default_link
+        else:
+            per_connection, total = words.get("per-connection", 0), words.get("total", 0)
         with self.lock:
             if total <= 0:
                 self.total_bucket = None
@@ -489,6 +503,9 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
         self.is_report = None  # None: not decoded; else whether the body is an install report
         if self.command == "POST" and self.server.reports is not None:
             self.is_report = self.server.state.file_report(seq, body, self.server.reports == "echo")
+        delay = self.server.state.latency()
+        if delay > 0:
+            time.sleep(delay)
         try:
             self.serve_path(path, kind, accepts_gzip)
         except (ValueError, IndexError, KeyError):

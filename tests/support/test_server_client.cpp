@@ -108,9 +108,9 @@ std::string TestServer::PostBody(std::size_t seq) const {
 
 void TestServer::SetFault(const std::string& lines) const { WriteWholeFile(StatePath(L"fault"), lines); }
 
-void TestServer::SetLink(std::uint64_t perConnection, std::uint64_t total) const {
-  WriteWholeFile(StatePath(L"link"),
-                 "per-connection " + std::to_string(perConnection) + "\ntotal " + std::to_string(total) + "\n");
+void TestServer::SetLink(std::uint64_t perConnection, std::uint64_t total, int latencyMs) const {
+  WriteWholeFile(StatePath(L"link"), "per-connection " + std::to_string(perConnection) + "\ntotal " +
+                                         std::to_string(total) + "\nlatency " + std::to_string(latencyMs) + "\n");
 }
 
 std::vector<TestServer::Body> TestServer::BodiesSince(std::size_t mark) const {

@@ -44,8 +44,8 @@ class TestServer {
   // each ("drop N", "stall N", "corrupt", "whole [N]"; see test_server.py).
   void SetFault(const std::string& lines) const;
   // The link's caps in bytes/s, each 0 for none: per connection, and for
-  // all connections together.
-  void SetLink(std::uint64_t perConnection, std::uint64_t total) const;
+  // all connections together; and the milliseconds each answer waits.
+  void SetLink(std::uint64_t perConnection, std::uint64_t total, int latencyMs = 0) const;
   // A body the server sent (connections.log): which connection carried
   // which part of which path, and when (seconds of its monotonic clock).
   struct Body {
