@@ -1,7 +1,10 @@
 // download-bench: figures of DownloadFile inside one Windows process, so that
 // Wine's start-up does not count. Driven by bench/run-download-bench.
-//   download-bench throughput URL PATH   one download: bytes, seconds, MiB/s,
-//                                        peak working set above the start
+//   download-bench throughput URL PATH [CONNECTIONS SMALLEST_KIB]
+//                                        one download: bytes, seconds, MiB/s,
+//                                        peak working set above the start;
+//                                        libcurl's slices as given (else the
+//                                        installer's)
 //   download-bench cancel URL PATH       clears the flag once bytes flow and
 //                                        measures until DownloadFile returns
 // The URL picks the transport (see test_server.py's /only/ paths).
@@ -45,12 +48,12 @@ unsigned long long FileSize(const std::wstring& path) {
   return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-int Throughput(const std::wstring& url, const std::wstring& path) {
+int Throughput(const std::wstring& url, const std::wstring& path, const net::SliceRules& slices) {
   const double startSet = CurrentWorkingSetMiB();
   std::string code;
   std::wstring message;
   const auto start = Clock::now();
-  const int result = DownloadFile(code, message, url, path, &g_bWork, &g_fProgress);
+  const int result = DownloadFile(code, message, url, path, &g_bWork, &g_fProgress, nullptr, {}, nullptr, slices);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const unsigned long long bytes = FileSize(path);
   std::printf("result=%d bytes=%llu seconds=%.3f MiBps=%.1f peak_ws_above_start_MiB=%.1f\n", result, bytes, seconds,
@@ -81,15 +84,20 @@ int Cancel(const std::wstring& url, const std::wstring& path) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: download-bench throughput|cancel URL PATH\n");
+  if (argc != 4 && argc != 6) {
+    std::fprintf(stderr, "usage: download-bench throughput|cancel URL PATH [CONNECTIONS SMALLEST_KIB]\n");
     return 2;
+  }
+  net::SliceRules slices;
+  if (argc == 6) {
+    slices.connections = _wtoi(argv[4]);
+    slices.smallestSlice = static_cast<std::uint64_t>(_wtoi(argv[5])) * 1024;
   }
   g_logName = L"download-bench";
   net::ProgressForwarder listener(&g_fProgress);
   g_pLibCurlCallBack = &listener;
   const std::wstring mode = argv[1];
-  const int status = mode == L"throughput" ? Throughput(argv[2], argv[3]) : Cancel(argv[2], argv[3]);
+  const int status = mode == L"throughput" ? Throughput(argv[2], argv[3], slices) : Cancel(argv[2], argv[3]);
   g_pLibCurlCallBack = nullptr;
   return status;
 }

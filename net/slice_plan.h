@@ -16,8 +16,8 @@ namespace net {
 
 // The numbers and why they are these: bench/README.md.
 struct SliceRules {
-  int connections = 4;
-  std::uint64_t smallestSlice = 2u << 20;  // no slice is shorter, unless the file's end makes it so
+  int connections = 6;
+  std::uint64_t smallestSlice = 1u << 20;  // no slice is shorter, unless the file's end makes it so
   std::uint64_t largestSlice = 16u << 20;
   // A slice whose connection brings nothing for this long goes to another.
   std::uint32_t sliceStallMs = 10000;
