@@ -6,12 +6,17 @@ download_failed="安装文件下载失败,请稍候重试！"
 extraction_failed="主程序文件释放失败,请确认后重试！"
 package_path=/LANQI/zip_packge/lanqi_full_100.zip
 
+# The packages of the rows that break a connection are smaller than two of
+# libcurl's smallest slices: one connection carries each, as the fallback
+# chain (WinHTTP continuing libcurl's bytes) is what they check. "large" is
+# for several connections.
 prepare_packages() {
-    make_package nodigest --filler-mib 4 --digest none || return 1
-    make_package v101 --filler-mib 4 --version 101 --ver-no 1.0.0.101 || return 1
+    make_package nodigest --filler-mib 1 --digest none || return 1
+    make_package v101 --filler-mib 1 --version 101 --ver-no 1.0.0.101 || return 1
     # The package the server will change to names that one's digest.
-    make_package changed --filler-mib 4 --digest-of "$(package_file v101)" || return 1
+    make_package changed --filler-mib 1 --digest-of "$(package_file v101)" || return 1
     make_package wrong --filler-mib 1 --digest wrong || return 1
+    make_package large --filler-mib 24 --many-files 500 || return 1
     make_box_references "$download_failed" 0 "$extraction_failed" 0
 }
 
@@ -125,6 +130,39 @@ scenario_digest_wrong() {
     check "digest-wrong: the archive is gone" [ ! -e "$(default_dir)/QVBETA_PACKGE.zip" ]
     check "digest-wrong: no uninstall entry" no_uninstall_entry
     check "digest-wrong: the report carries the digest code" report_events_are 9004
+}
+
+# Bodies of the package after mark (STATE/connections.log: "CONN SEQ PATH
+# STATUS FIRST SENT START END"), and how many connections carried parts of
+# it at the same time, at most.
+connections_mark=0
+mark_connections() { connections_mark=$(cat "$state/connections.log" 2>/dev/null | wc -l); }
+new_connection_bodies() {
+    tail -n +"$((connections_mark + 1))" "$state/connections.log" 2>/dev/null | grep -F " $package_path "
+}
+most_at_once() {
+    new_connection_bodies | awk '{ print $7, 1; print $8, -1 }' | sort -n -k1,1 -k2,2 |
+        awk '{ n += $2; if (n > most) most = n } END { print most + 0 }'
+}
+connections_used() { new_connection_bodies | awk '{ print $1 }' | sort -u | wc -l; }
+
+scenario_sliced() {
+    use_package large
+    local size; size=$(package_size large)
+    # 2 MiB/s a connection, no cap for all: one connection alone would take 12 s.
+    printf 'per-connection %d\ntotal 0\n' $((2 << 20)) > "$state/link"
+    mark_connections
+    check "sliced: the installation completes" install_with_defaults
+    rm -f "$state/link"
+    echo "   $(connections_used) connections carried the package, $(most_at_once) at once"
+    check "sliced: six connections carried parts of the package at once" [ "$(most_at_once)" -ge 6 ]
+    check "sliced: ... each part once, but for the cut at the first one's end" \
+        [ "$(new_connection_bodies | awk '{ s += $6 } END { print s + 0 }')" -le $((size + (1 << 20))) ]
+    check "sliced: the log names the connections" logged "[DownloadFileByCurl] 6 connections for the $size bytes left of $size"
+    check "sliced: it was unpacked as it arrived" not_logged 'unpacked whole after its download'
+    check "sliced: the client is the package's" installed_is large
+    check "sliced: the report's download size (9210) is the whole package's" [ "$(report_measure 9210)" = "$size" ]
+    check "sliced: the report carries no failure" report_without_failure
 }
 
 # --- the user's proxy ----------------------------------------------------------

@@ -12,6 +12,7 @@ prepare_packages() {
     for variant in corrupt no-client no-name; do make_package "$variant" --variant "$variant" --filler-mib 1 || return 1; done
     make_package odd-name --name "$odd_name" --filler-mib 1 || return 1
     make_package digest-malformed --digest malformed --filler-mib 1 || return 1
+    make_package descriptor --variant descriptor --many-files 200 || return 1
     make_box_references "$extraction_failed" 0 "服务器配置异常！" 0 "$client_question" 1
 }
 
@@ -53,6 +54,20 @@ scenario_no_name() {
     check "no-name: no package was asked for" [ "$(new_requests | grep -c zip_packge)" = 0 ]
     check "no-name: no uninstall entry" no_uninstall_entry
     check "no-name: the report arrived without failure events" report_without_failure
+}
+
+# Another writer's package: every entry with a data descriptor and no sizes
+# in its local header. The unpacking during the download cannot walk it; the
+# archive is extracted whole afterwards, and installs.
+scenario_descriptor() {
+    use_package descriptor
+    check "descriptor: the installation completes" install_with_defaults
+    check "descriptor: the package was unpacked whole after its download" \
+        logged 'the package is unpacked whole after its download: a data descriptor, and no sizes in the local header: '
+    local dir; dir=$(default_dir)
+    check "descriptor: the client is the package's" cmp -s "$dir/bin/lanqi.exe" <(package_entry descriptor bin/lanqi.exe)
+    check "descriptor: every file is there" [ -f "$dir/data/many/00199.txt" -a -f "$dir/script_ran.txt" ]
+    check "descriptor: the report carries no failure" report_without_failure
 }
 
 # The transports (curl, winhttp, moniker) that asked for the package by PATH
