@@ -59,9 +59,17 @@ size_t TakeBody(char* data, size_t size, size_t count, void* context) {
   return taken;
 }
 
-// A non-zero return ends the transfer, which is how a cancelled caller stops libcurl.
-int OnTransferProgress(void* context, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t) {
+// Reports the fraction once the total is known; a non-zero return ends the
+// transfer, which is how a cancelled caller stops libcurl.
+int OnTransferProgress(void* context, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
   auto& transfer = *static_cast<MemoryTransfer*>(context);
+  const std::uint64_t total = downloadTotal > 0 ? static_cast<std::uint64_t>(downloadTotal) : 0;
+  net::StoreDownloadTotal(net::ClampToU32(total));
+  float fraction = 0;
+  LibCurlCallBack* listener = g_pLibCurlCallBack;
+  if (listener && net::ProgressFraction(downloaded > 0 ? static_cast<std::uint64_t>(downloaded) : 0, total, fraction)) {
+    listener->SetProgress(fraction);
+  }
   if (net::Cancelled(transfer.keepWorking)) return 1;
   // Bytes that come in a drip keep the stall limit from ending the transfer.
   if (transfer.floor.TooSlow(downloaded > 0 ? static_cast<std::uint64_t>(downloaded) : 0, ::GetTickCount())) {

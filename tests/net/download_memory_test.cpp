@@ -77,6 +77,17 @@ TEST_F(MemoryDownloadTest, EachTransportIntoMemory) {
   }
 }
 
+// The report's download size (9210) is the last download's, update.cfg's
+// when no package followed: libcurl's progress stores it here too.
+TEST_F(MemoryDownloadTest, CurlStoresTheDownloadsTotal) {
+  g_dwDownloadTotal = 0;
+  net::MemorySink sink(kLimit);
+  std::string code;
+  ASSERT_EQ(RunIntoMemory(Transport::kCurl, code, server_.HttpsUrl(L"/file/5000"), sink), 1);
+  EXPECT_EQ(g_dwDownloadTotal, 5000u);
+  EXPECT_EQ(listener_.Last(), 1.0f);
+}
+
 TEST_F(MemoryDownloadTest, ChainLogsAsDownloadFileAndWritesNoFile) {
   LogTail log;
   const std::size_t mark = server_.Mark();
