@@ -6,11 +6,12 @@ download_failed="安装文件下载失败,请稍候重试！"
 extraction_failed="主程序文件释放失败,请确认后重试！"
 package_path=/LANQI/zip_packge/lanqi_full_100.zip
 
-# The packages of the rows that break a connection are smaller than two of
-# libcurl's smallest slices: one connection carries each, as the fallback
-# chain (WinHTTP continuing libcurl's bytes) is what they check. "large" is
-# for several connections.
+# The packages of the rows that break a connection or change a byte are
+# smaller than two of libcurl's smallest slices: one connection carries
+# each, as the fallback chain (WinHTTP continuing libcurl's bytes) and the
+# digest are what they check. "large" is for several connections.
 prepare_packages() {
+    make_package small || return 1
     make_package nodigest --filler-mib 1 --digest none || return 1
     make_package v101 --filler-mib 1 --version 101 --ver-no 1.0.0.101 || return 1
     # The package the server will change to names that one's digest.
@@ -26,21 +27,30 @@ mark_sent() { sent_mark=$(cat "$state/sent.log" 2>/dev/null | wc -l); }
 # "SEQ PATH STATUS FIRST SENT" of this scenario's package bodies.
 new_bodies() { tail -n +"$((sent_mark + 1))" "$state/sent.log" 2>/dev/null | grep -F " $package_path "; }
 bytes_sent() { new_bodies | awk '{ s += $5 } END { print s + 0 }'; }
-whole_bodies() { new_bodies | awk '$3 == 200 && $4 == 0' | wc -l; }
+# From the file's start: libcurl asks for a fresh file as a part from byte 0.
+whole_bodies() { new_bodies | awk '($3 == 200 || $3 == 206) && $4 == 0' | wc -l; }
 # The package asked for from where the file on disk ended, by a transport.
 asked_for_rest() {  # curl | winhttp
     local text; text=$(new_requests); grep -Eq "^[0-9]+ https $1 GET ${package_path//./\\.} 0 range=[1-9][0-9]*-\$" <<<"$text"
 }
-# The installed files are the variant's.
+# The installed files are the variant's, every one of them (md5.txt goes to
+# the update folder).
 installed_is() {
-    cmp -s "$(default_dir)/bin/lanqi.exe" <(package_entry "$1" bin/lanqi.exe) &&
-        cmp -s "$(default_dir)/data/filler.bin" <(package_entry "$1" data/filler.bin)
+    python3 -c '
+import os, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as package:
+    for info in package.infolist():
+        if info.is_dir() or info.filename == "md5.txt":
+            continue
+        path = os.path.join(sys.argv[2], *info.filename.split("/"))
+        if not os.path.isfile(path) or open(path, "rb").read() != package.read(info):
+            sys.exit(1)' "$(package_file "$1")" "$(default_dir)"
 }
-stall_began() { local size; size=$(package_size good); new_bodies | grep -q " 200 0 $((size / 2))\$"; }
+stall_began() { local size; size=$(package_size small); new_bodies | grep -Eq " 20[06] 0 $((size / 2))\$"; }
 
 scenario_stall() {
-    use_package good
-    local size; size=$(package_size good)
+    use_package small
+    local size; size=$(package_size small)
     set_fault "stall $((size / 2))"
     mark_sent
     start_installer && wait_ready
@@ -53,13 +63,13 @@ scenario_stall() {
     check "stall: ... within about a minute" [ "$took" -le 75 ]
     check "stall: libcurl gave up when nothing came" logged '[DownloadFileByCurl] nothing arrived for 30 s'
     check "stall: WinHTTP asked for the rest" asked_for_rest winhttp
-    check "stall: the client is the package's" installed_is good
+    check "stall: the client is the package's" installed_is small
     check "stall: the report carries no failure" report_without_failure
 }
 
 scenario_dropped() {
-    use_package good
-    local size; size=$(package_size good)
+    use_package small
+    local size; size=$(package_size small)
     set_fault "drop $((size / 2))"
     mark_sent
     check "dropped: the installation completes" install_with_defaults
@@ -69,7 +79,7 @@ scenario_dropped() {
     echo "   $sent bytes sent for a package of $size"
     check "dropped: under 1.6 times the package was sent" [ $((sent * 10)) -lt $((size * 16)) ]
     check "dropped: the digest held" not_logged 'zip_sha256'
-    check "dropped: the client is the package's" installed_is good
+    check "dropped: the client is the package's" installed_is small
     check "dropped: the report carries no failure" report_without_failure
 }
 
@@ -106,13 +116,13 @@ scenario_resumed_crc() {
 }
 
 scenario_digest_corrupt() {
-    use_package good
+    use_package small
     set_fault corrupt
     mark_sent
     check "digest-corrupt: the installation completes" install_with_defaults
     check "digest-corrupt: the changed byte was found" logged 'the package does not match update.cfg zip_sha256'
     check "digest-corrupt: the package was downloaded once more" [ "$(whole_bodies)" = 2 ]
-    check "digest-corrupt: the client is the package's" installed_is good
+    check "digest-corrupt: the client is the package's" installed_is small
     check "digest-corrupt: the report carries no failure" report_without_failure
 }
 
