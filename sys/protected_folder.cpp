@@ -5,7 +5,7 @@
 #include <sddl.h>
 
 #include "sys/handles.h"
-#include "sys/pinned_path.h"
+#include "sys/open_entry.h"
 #include "sys/public_function.h"
 #include "sys/tree_entry.h"
 

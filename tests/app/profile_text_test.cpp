@@ -111,6 +111,8 @@ TEST(ProfileTextTest, Encodings) {
 TEST(ProfileTextTest, Utf16Body) {
   const std::string le("[\0a\0]\0\x5F\x6F", 8);  // "[a]" and U+6F5F
   EXPECT_EQ(sys::DecodeUtf16(le, false), L"[a]\x6F5F");
+  EXPECT_EQ(sys::EncodeUtf16(L"[a]\x6F5F", false), le);
+  EXPECT_EQ(sys::EncodeUtf16(L"[\x6F5F", true), std::string("\0[\x6F\x5F", 4));
   const std::string be("\0[\x6F\x5F\0", 5);  // odd last byte dropped
   EXPECT_EQ(sys::DecodeUtf16(be, true), L"[\x6F5F");
   const std::string bytes = std::string("\xFF\xFE", 2) + std::string("[\0U\0]\0\n\0k\0=\0v\0", 14);
