@@ -45,12 +45,12 @@ bool MakeFoldersByPath(const std::wstring& folder) {
 }
 
 // The first folder of a chain, by its path: without following a link when
-// it is judged, as it is otherwise.
+// it is judged, as it is otherwise (the caller vouches for it).
 OpenedEntry OpenFirstFolder(const PinStep& step, DWORD share) {
-  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (step.judged ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  if (step.judged) return OpenEntry(step.name, kHoldAccess, share);
   OpenedEntry folder;
-  folder.handle.reset(
-      ::CreateFileW(LongPathForm(step.name).c_str(), kHoldAccess, share, nullptr, OPEN_EXISTING, flags, nullptr));
+  folder.handle.reset(::CreateFileW(LongPathForm(step.name).c_str(), kHoldAccess, share, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (folder.handle) folder.queried = QueryEntry(folder.handle.get(), folder.attributes, folder.links);
   return folder;
 }
