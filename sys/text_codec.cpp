@@ -18,6 +18,8 @@ std::string TerminatedToCodePage(UINT codePage, const wchar_t* text) {
 
 std::string WideToGbk(const wchar_t* text) { return TerminatedToCodePage(936, text); }
 
+std::wstring GbkToWide(const std::string& text) { return CodePageToWide(936, text); }
+
 std::string WideToThreadAcp(const std::wstring& text) { return TerminatedToCodePage(CP_THREAD_ACP, text.c_str()); }
 
 std::wstring AcpToWide(const std::string& text) { return CodePageToWide(CP_ACP, text); }
