@@ -51,9 +51,11 @@ bool Has(std::uint32_t attributes, std::uint32_t bit) { return (attributes & bit
 // The path matched against the roots: a folder lies below itself.
 std::wstring Probe(const std::wstring& path, PinForm form) { return form == PinForm::kFolder ? WithSeparator(path) : path; }
 
-// The first folder and the components below it; the entry split off.
+// The first folder and the components below it; the entry split off. The
+// folders from firstCreatable on may be made and share write as
+// madeShareWrite says; the ones before them share write.
 PinVerdict PlanFrom(const std::wstring& top, PinStep first, const std::wstring& path, PinForm form,
-                    std::size_t firstCreatable, PinPlan& plan) {
+                    std::size_t firstCreatable, bool madeShareWrite, PinPlan& plan) {
   plan = PinPlan{};
   std::vector<std::wstring> names;
   if (!ComponentsBelowRoot(top, Probe(path, form), names)) return PinVerdict::kBadPath;
@@ -68,7 +70,7 @@ PinVerdict PlanFrom(const std::wstring& top, PinStep first, const std::wstring& 
     PinStep step;
     step.name = std::move(names[i]);
     step.mayCreate = i >= firstCreatable;
-    step.sharesWrite = plan.folders.front().sharesWrite;
+    step.sharesWrite = !step.mayCreate || madeShareWrite;
     plan.folders.push_back(std::move(step));
   }
   return PinVerdict::kAllowed;
@@ -182,7 +184,9 @@ PinVerdict PlanPin(const UserPlaces& places, const std::wstring& path, PinForm f
   // The folders from the top down to the innermost root are never made.
   std::vector<std::wstring> aboveInnermost;
   if (!ComponentsBelowRoot(top, WithSeparator(innermost), aboveInnermost)) return PinVerdict::kBadPath;
-  const PinVerdict verdict = PlanFrom(top, PinStep{}, path, form, aboveInnermost.size(), plan);
+  PinStep first;
+  first.sharesWrite = true;
+  const PinVerdict verdict = PlanFrom(top, std::move(first), path, form, aboveInnermost.size(), false, plan);
   if (verdict == PinVerdict::kAllowed && use == PinUse::kRenameInto) plan.folders.back().sharesWrite = true;
   return verdict;
 }
@@ -191,7 +195,7 @@ PinVerdict PlanPinBelow(const std::wstring& root, const std::wstring& path, PinF
   PinStep first;
   first.judged = false;
   first.sharesWrite = true;
-  return PlanFrom(root, std::move(first), path, form, 0, plan);
+  return PlanFrom(root, std::move(first), path, form, 0, true, plan);
 }
 
 PinVerdict WalkPlan(const PinPlan& plan, const StepOpener& open) {

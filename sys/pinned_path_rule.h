@@ -76,11 +76,15 @@ struct PinStep {
   // per-user root (never the roots themselves or what lies above them), or
   // below the caller's folder.
   bool mayCreate = false;
-  // Held sharing write. Otherwise held without, where Windows allows: then
-  // nobody can rename or link an entry into the folder meanwhile, since both
-  // open it for writing. A rename of our own into a folder needs the sharing
-  // (the swap's, the staged download's), and so do the folders of the install
-  // directory, which the swap renames into.
+  // Held sharing write. The folders below the innermost per-user root are
+  // held without, where Windows allows: then nobody can rename or link an
+  // entry into them meanwhile, since both open the folder for writing. The
+  // roots and what lies above them are the user's other programs' too, which
+  // rename into them (a file saved by rename into the profile or onto the
+  // desktop); what the hold keeps out there, a rename or removal of the folder
+  // itself, takes delete sharing, which no folder of a chain gives. A rename
+  // of ours into a folder needs the sharing (the staged download's), and so
+  // do the folders of the install directory, which the swap renames into.
   bool sharesWrite = false;
 };
 

@@ -148,10 +148,10 @@ TEST(PinnedPathTest, ProfileWritesKeepTheRestOfTheFileAndItsEncoding) {
   EXPECT_FALSE(PathExists(other));
 }
 
-// The folders of a per-user chain are held without write sharing: nobody
-// can open one for writing meanwhile (on Windows that is what a rename or a
-// hard link into it needs: the Windows-only test below). A folder the pin
-// renames into is shared for writing.
+// The folders of a per-user chain below its root are held without write
+// sharing: nobody can open one for writing meanwhile (on Windows that is what
+// a rename or a hard link into it needs: the Windows-only test below). The
+// root itself, and a folder the pin renames into, are shared for writing.
 TEST(PinnedPathTest, HeldFoldersTakeNoWriters) {
   WinTempDir temp;
   ASSERT_NE(EnsureDirectoryExists(temp.Child(L"a\\b\\")), 0);
@@ -165,6 +165,9 @@ TEST(PinnedPathTest, HeldFoldersTakeNoWriters) {
     EXPECT_FALSE(openForWriting(L"a"));
     EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_FALSE(openForWriting(L"a\\b"));
+    const std::wstring root = sys::UserRootOf(temp.path());
+    EXPECT_TRUE(sys::UniqueHandle(::CreateFileW(root.c_str(), GENERIC_WRITE, sys::kShareAll, nullptr, OPEN_EXISTING,
+                                                FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
     // Entries are still made in them, by us and by anybody else.
     EXPECT_TRUE(pin.OpenForWriting(FILE_SHARE_READ, true));
     EXPECT_TRUE(WriteWholeFile(temp.Child(L"a\\b\\other.txt"), "x"));
