@@ -8,7 +8,7 @@
 #include "app/installer_texts.h"
 #include "sys/fs_helpers.h"
 #include "sys/module_file.h"
-#include "sys/pinned_path.h"
+#include "sys/user_files.h"
 #include "sys/process_control.h"
 #include "sys/public_function.h"
 #include "sys/registry.h"

@@ -18,7 +18,8 @@
 #include "net/sha256_file.h"
 #include "zip/unzip_package.h"
 #include "sys/fs_helpers.h"
-#include "sys/pinned_path.h"
+#include "sys/open_entry.h"
+#include "sys/user_files.h"
 #include "sys/public_function.h"
 #include "sys/shared_value.h"
 

@@ -63,11 +63,9 @@ bool WindowsSwapFiles::Move(const std::wstring& from, const std::wstring& to) {
   if (!target.held()) return Refused(target.verdict());
   // The moved entry itself: a plain file, not a link to one.
   {
-    const sys::UniqueHandle entry = sys::OpenNoFollow(from, FILE_READ_ATTRIBUTES, sys::kShareAll);
-    std::uint32_t attributes = 0;
-    std::uint32_t links = 0;
-    if (!entry || !sys::QueryEntry(entry.get(), attributes, links)) return Failed();
-    if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    const sys::OpenedEntry entry = source.OpenEntry(FILE_READ_ATTRIBUTES, sys::kShareAll);
+    if (!entry) return Failed();
+    if ((entry.attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
       return Refused(sys::PinVerdict::kReparsePoint);
     }
   }
@@ -88,7 +86,7 @@ bool WindowsSwapFiles::Failed() {
 
 bool WindowsSwapFiles::MakeFolders(const std::wstring& path) {
   // Made and checked folder by folder below the install directory.
-  const sys::PinnedPath folders(installDir_, path + L"\\entry", true);
+  const sys::PinnedPath folders = sys::PinnedPath::FolderBelow(installDir_, path, true);
   return folders.held() || Refused(folders.verdict());
 }
 

@@ -5,7 +5,7 @@
 #include <shlwapi.h>
 
 #include "sys/handles.h"
-#include "sys/pinned_path.h"
+#include "sys/user_files.h"
 #include "sys/product_names.h"
 #include "sys/shell_folders.h"
 #include "sys/shell_log.h"

@@ -1,10 +1,15 @@
 // Puts one entry of the package on disk: its directories, the file with its
 // attributes and times, and the log line when the entry is not extracted.
+// The folders below the target are made and held by handle, none of them a
+// link (sys/pinned_path.h), and the file is made in its held folder through
+// that folder's handle.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "sys/pinned_path.h"
 #include "zip/zip_entry_decoder.h"
 #include "zip/zip_records.h"
 
@@ -32,17 +37,21 @@ class ZipEntryWriter {
   std::uint32_t firstError() const { return firstError_; }
 
  private:
-  bool NormalisedInsideBase(const std::wstring& fullPath) const;
-  // False when a level below base is a junction or link.
-  bool CreateDirectoryLevels(const std::wstring& path);
+  // The entry's path as Windows resolves it, when that stays inside base.
+  bool ResolvedInsideBase(const std::wstring& fullPath, std::wstring& resolved) const;
+  // Holds folder (made when missing) for this entry and the ones after it in
+  // the same folder; the outcome of a refusal otherwise.
+  bool HoldFolder(const std::wstring& folder, const std::wstring& logName, EntryOutcome& refusal);
   EntryOutcome Refuse(const wchar_t* reason, std::uint32_t error, const std::wstring& logName);
-  EntryOutcome WriteFileEntry(const CentralRecord& entry, const std::wstring& fullPath,
-                              std::uint32_t attributes, const std::wstring& logName);
+  EntryOutcome WriteFileEntry(const CentralRecord& entry, const std::wstring& name, std::uint32_t attributes,
+                              const std::wstring& logName);
 
   std::wstring base_;
   std::wstring finalBase_;
   std::wstring normalisedBase_;  // as Windows resolves it, ending in '\'
-  std::wstring lastDirectory_;   // most entries share the folder of the previous one
+  std::optional<sys::PinnedPath> folder_;  // most entries share the folder of the previous one
+  std::wstring folderPath_;
+  bool targetMade_ = false;  // the target folder itself, made at the first entry
   ZipEntryDecoder& decoder_;
   std::uint32_t firstError_ = 0;
 };

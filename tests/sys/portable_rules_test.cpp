@@ -8,6 +8,7 @@
 #include "sys/client_names.h"
 #include "sys/directory_chain.h"
 #include "sys/module_name.h"
+#include "sys/protected_folder_rule.h"
 #include "sys/script_command.h"
 #include "sys/taskbar_version.h"
 #include "sys/tree_entry.h"
@@ -170,6 +171,37 @@ TEST(TreeEntryTest, ActionPerEntry) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)) + " " + std::to_string(c.attributes));
     EXPECT_EQ(sys::ActionForTreeEntry(c.name, c.attributes, false), c.whenDeleting);
     EXPECT_EQ(sys::ActionForTreeEntry(c.name, c.attributes, true), c.whenRemoving);
+  }
+}
+
+// The install directory's access list goes to what already lies below it,
+// except to links (their targets are not ours) and to files with a second
+// name (the list is the other name's too): those names are removed.
+TEST(ProtectedFolderRuleTest, ActionPerEntry) {
+  using sys::ProtectAction;
+  constexpr std::uint32_t kFolder = sys::kAttributeDirectory;
+  constexpr std::uint32_t kLink = sys::kAttributeReparsePoint;
+  constexpr std::uint32_t kFile = 0x20;
+  constexpr std::uint32_t kReadOnly = 0x1;
+  struct Case {
+    const char* what;
+    std::uint32_t attributes;
+    std::uint32_t links;
+    ProtectAction action;
+  };
+  const Case cases[] = {
+      {"a file of ours", kFile, 1, ProtectAction::kProtect},
+      {"a read-only file of ours", kFile | kReadOnly, 1, ProtectAction::kProtect},
+      {"a folder", kFolder, 1, ProtectAction::kProtectTree},
+      {"a second name of a file elsewhere", kFile, 2, ProtectAction::kRemoveName},
+      {"one of many names", kFile | kReadOnly, 1000, ProtectAction::kRemoveName},
+      {"a junction", kFolder | kLink, 1, ProtectAction::kLeave},
+      {"a file symbolic link", kFile | kLink, 1, ProtectAction::kLeave},
+      {"a symbolic link with names elsewhere", kFile | kLink, 2, ProtectAction::kLeave},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(sys::ActionForProtectedEntry(c.attributes, c.links), c.action);
   }
 }
 
