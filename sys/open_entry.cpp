@@ -68,12 +68,6 @@ bool NtDisposition(DWORD disposition, ULONG& nt) {
   }
 }
 
-OpenedEntry Queried(UniqueHandle handle) {
-  OpenedEntry entry;
-  entry.handle = std::move(handle);
-  if (entry.handle) entry.queried = QueryEntry(entry.handle.get(), entry.attributes, entry.links);
-  return entry;
-}
 
 // name opened relative to folder; options add to the usual ones.
 OpenedEntry OpenRelative(HANDLE folder, const std::wstring& name, DWORD access, DWORD share, ULONG disposition,
@@ -98,7 +92,7 @@ OpenedEntry OpenRelative(HANDLE folder, const std::wstring& name, DWORD access, 
     ::SetLastError(nt.statusToError(status));
     return OpenedEntry();
   }
-  return Queried(UniqueHandle(opened));
+  return QueriedEntry(UniqueHandle(opened));
 }
 
 }  // namespace
@@ -116,8 +110,22 @@ bool QueryEntry(HANDLE handle, std::uint32_t& attributes, std::uint32_t& links) 
   return true;
 }
 
+OpenedEntry QueriedEntry(UniqueHandle handle) {
+  OpenedEntry entry;
+  entry.handle = std::move(handle);
+  if (entry.handle) entry.queried = QueryEntry(entry.handle.get(), entry.attributes, entry.links);
+  if (entry.queried && (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) entry.reparseTag = ReparseTagOf(entry.handle.get());
+  return entry;
+}
+
+std::uint32_t ReparseTagOf(HANDLE handle) {
+  FILE_ATTRIBUTE_TAG_INFO info = {};
+  if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof(info))) return 0;
+  return (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? info.ReparseTag : 0;
+}
+
 OpenedEntry OpenEntry(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) {
-  return Queried(OpenNoFollow(path, access, share, disposition));
+  return QueriedEntry(OpenNoFollow(path, access, share, disposition));
 }
 
 OpenedEntry OpenEntryIn(HANDLE folder, const std::wstring& name, DWORD access, DWORD share, DWORD disposition,
@@ -135,7 +143,7 @@ OpenedEntry MakeFolderIn(HANDLE folder, const std::wstring& name, DWORD access, 
 }
 
 OpenedEntry ReopenEntry(HANDLE entry, DWORD access, DWORD share) {
-  return Queried(UniqueHandle(::ReOpenFile(entry, access | kAlwaysAsked, share, kNoFollow)));
+  return QueriedEntry(UniqueHandle(::ReOpenFile(entry, access | kAlwaysAsked, share, kNoFollow)));
 }
 
 bool ListFolder(HANDLE folder, std::vector<ListedEntry>& entries) {

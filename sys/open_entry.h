@@ -21,6 +21,8 @@ struct OpenedEntry {
   UniqueHandle handle;
   std::uint32_t attributes = 0;
   std::uint32_t links = 0;
+  // The reparse tag of a reparse point (0 for others, and when it cannot be read).
+  std::uint32_t reparseTag = 0;
   bool queried = false;  // attributes and links are known
   // Open and known.
   explicit operator bool() const { return handle.valid() && queried; }
@@ -63,5 +65,9 @@ bool RenameByHandle(HANDLE entry, HANDLE folder, const std::wstring& name);
 // The pieces the calls above are made of.
 UniqueHandle OpenNoFollow(const std::wstring& path, DWORD access, DWORD share, DWORD disposition = OPEN_EXISTING);
 bool QueryEntry(HANDLE handle, std::uint32_t& attributes, std::uint32_t& links);
+// The reparse tag of an open reparse point; 0 when it cannot be read.
+std::uint32_t ReparseTagOf(HANDLE handle);
+// handle (invalid: not opened) with what QueryEntry and ReparseTagOf tell.
+OpenedEntry QueriedEntry(UniqueHandle handle);
 
 }  // namespace sys

@@ -48,11 +48,8 @@ bool MakeFoldersByPath(const std::wstring& folder) {
 // it is judged, as it is otherwise (the caller vouches for it).
 OpenedEntry OpenFirstFolder(const PinStep& step, DWORD share) {
   if (step.judged) return OpenEntry(step.name, kHoldAccess, share);
-  OpenedEntry folder;
-  folder.handle.reset(::CreateFileW(LongPathForm(step.name).c_str(), kHoldAccess, share, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (folder.handle) folder.queried = QueryEntry(folder.handle.get(), folder.attributes, folder.links);
-  return folder;
+  return QueriedEntry(UniqueHandle(::CreateFileW(LongPathForm(step.name).c_str(), kHoldAccess, share, nullptr,
+                                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
 }
 
 // One folder of the chain in the one held before it; made there when
@@ -148,13 +145,14 @@ void PinnedPath::Pin(PinVerdict planned, const PinPlan& plan, bool createFolders
   std::unique_lock<RecoverableMutex> lock(FolderCreationMutex(), std::defer_lock);
   if (createFolders) lock.lock();
   DWORD error = ERROR_SUCCESS;
-  verdict_ = WalkPlan(plan, [&](const PinStep& step, std::uint32_t& attributes) {
+  verdict_ = WalkPlan(plan, [&](const PinStep& step, std::uint32_t& attributes, std::uint32_t& reparseTag) {
     OpenedEntry opened = HoldStep(folder(), step, createFolders);
     if (!opened) {
       error = ::GetLastError();
       return false;
     }
     attributes = opened.attributes;
+    reparseTag = opened.reparseTag;
     folders_.push_back(std::move(opened.handle));
     return true;
   });

@@ -127,8 +127,13 @@ std::wstring LeafNameOf(const std::wstring& path) {
   return at == std::wstring::npos ? path : path.substr(at + 1);
 }
 
-PinVerdict FolderVerdict(std::uint32_t attributes) {
-  if (Has(attributes, kAttributeReparsePoint)) return PinVerdict::kReparsePoint;
+bool IsLinkReparseTag(std::uint32_t reparseTag) {
+  constexpr std::uint32_t kNameSurrogate = 0x20000000;
+  return reparseTag == 0 || (reparseTag & kNameSurrogate) != 0;
+}
+
+PinVerdict FolderVerdict(std::uint32_t attributes, std::uint32_t reparseTag) {
+  if (Has(attributes, kAttributeReparsePoint) && IsLinkReparseTag(reparseTag)) return PinVerdict::kReparsePoint;
   if (!Has(attributes, kAttributeDirectory)) return PinVerdict::kNotAFolder;
   return PinVerdict::kAllowed;
 }
@@ -201,9 +206,10 @@ PinVerdict PlanPinBelow(const std::wstring& root, const std::wstring& path, PinF
 PinVerdict WalkPlan(const PinPlan& plan, const StepOpener& open) {
   for (const PinStep& step : plan.folders) {
     std::uint32_t attributes = 0;
-    if (!open(step, attributes)) return PinVerdict::kOpenFailed;
+    std::uint32_t reparseTag = 0;
+    if (!open(step, attributes, reparseTag)) return PinVerdict::kOpenFailed;
     if (!step.judged) continue;
-    const PinVerdict verdict = FolderVerdict(attributes);
+    const PinVerdict verdict = FolderVerdict(attributes, reparseTag);
     if (verdict != PinVerdict::kAllowed) return verdict;
   }
   return PinVerdict::kAllowed;

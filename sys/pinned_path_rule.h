@@ -40,8 +40,14 @@ bool IsPlainName(const std::wstring& name);
 std::wstring DirectoryPartOf(const std::wstring& path);
 std::wstring LeafNameOf(const std::wstring& path);
 
-// A folder of the chain: a real folder only.
-PinVerdict FolderVerdict(std::uint32_t attributes);
+// A reparse tag whose entry stands for another name: a junction, mount point
+// or symbolic link (the name-surrogate bit), or a tag that could not be read.
+// Other tags keep the entry's own name (a cloud file's placeholder folder, as
+// a desktop inside a synced folder has; a deduplicated file).
+bool IsLinkReparseTag(std::uint32_t reparseTag);
+
+// A folder of the chain: a real folder, or one whose reparse tag is no link.
+PinVerdict FolderVerdict(std::uint32_t attributes, std::uint32_t reparseTag = 0);
 // The file about to be written: a plain file with this one name.
 PinVerdict WriteTargetVerdict(std::uint32_t attributes, std::uint32_t links);
 // The entry about to be deleted: a link is removed as the link itself (it is
@@ -113,7 +119,7 @@ PinVerdict PlanPinBelow(const std::wstring& root, const std::wstring& path, PinF
 
 // Opens (or makes) one folder of the chain, through the handle of the one
 // before it, and tells its attributes; false when it cannot.
-using StepOpener = std::function<bool(const PinStep& step, std::uint32_t& attributes)>;
+using StepOpener = std::function<bool(const PinStep& step, std::uint32_t& attributes, std::uint32_t& reparseTag)>;
 // Opens the folders of plan outermost first and judges what each tells;
 // stops at the first refusal.
 PinVerdict WalkPlan(const PinPlan& plan, const StepOpener& open);

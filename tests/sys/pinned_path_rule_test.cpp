@@ -20,6 +20,7 @@ using sys::PinVerdict;
 constexpr std::uint32_t kFile = 0x20;  // FILE_ATTRIBUTE_ARCHIVE
 constexpr std::uint32_t kFolder = sys::kAttributeDirectory;
 constexpr std::uint32_t kLink = sys::kAttributeReparsePoint;
+constexpr std::uint32_t kMountPointTag = 0xA0000003;
 constexpr wchar_t kRoaming[] = L"C:\\Users\\u\\AppData\\Roaming";
 
 // The walk below root over a path whose folders have the given attributes
@@ -34,9 +35,10 @@ Walk WalkPlanned(const sys::PinPlan& plan, PinVerdict planned, const std::vector
   Walk walk;
   walk.verdict = planned;
   if (planned != PinVerdict::kAllowed) return walk;
-  walk.verdict = sys::WalkPlan(plan, [&](const sys::PinStep& step, std::uint32_t& attributes) {
+  walk.verdict = sys::WalkPlan(plan, [&](const sys::PinStep& step, std::uint32_t& attributes, std::uint32_t& tag) {
     if (walk.opened.size() == folders.size()) return false;
     attributes = folders[walk.opened.size()];
+    tag = (attributes & kLink) ? kMountPointTag : 0;
     walk.opened.push_back(step.name);
     return true;
   });
@@ -260,6 +262,29 @@ TEST(PinnedPathRuleTest, WhatAPerUserChainMayGoThrough) {
       EXPECT_EQ(walk.opened, (std::vector<std::wstring>{L"C:\\Users\\u", L"AppData", L"Roaming", L"LanQi_lite", L"logs",
                                                         L"misc"}));
     }
+  }
+}
+
+// Only a reparse point that stands for another name is a link: a synced
+// folder's placeholder keeps its own, and a desktop inside it works.
+TEST(PinnedPathRuleTest, WhichReparsePointsAreLinks) {
+  struct Case {
+    const char* what;
+    std::uint32_t attributes;
+    std::uint32_t tag;
+    PinVerdict verdict;
+  };
+  const Case cases[] = {
+      {"a plain folder", kFolder, 0, PinVerdict::kAllowed},
+      {"a junction or mount point", kFolder | kLink, 0xA0000003, PinVerdict::kReparsePoint},
+      {"a symbolic link", kFolder | kLink, 0xA000000C, PinVerdict::kReparsePoint},
+      {"another name surrogate", kFolder | kLink, 0x20000099, PinVerdict::kReparsePoint},
+      {"a tag that could not be read", kFolder | kLink, 0, PinVerdict::kReparsePoint},
+      {"a cloud file's placeholder folder", kFolder | kLink, 0x9000601A, PinVerdict::kAllowed},
+      {"a cloud placeholder that is a file", kLink, 0x9000001A, PinVerdict::kNotAFolder},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sys::FolderVerdict(c.attributes, c.tag), c.verdict) << c.what;
   }
 }
 
