@@ -10,6 +10,7 @@
 #include "sys/desktop_shell_start.h"
 #include "sys/file_version.h"
 #include "sys/handles.h"
+#include "sys/machine_environment.h"
 #include "sys/pinned_path.h"
 #include "sys/public_function.h"
 #include "sys/script_command.h"
@@ -137,13 +138,20 @@ bool RunPostInstallScript(const std::wstring& installDir, const ProcessWait& wai
     Log(L"[RunPostInstallScript] script.bat path cannot be passed to the interpreter, not run: " + script);
     return false;
   }
+  // The machine's environment, not the user's: PATH and the like steer
+  // every bare command of the script.
+  std::wstring environment = sys::MachineScriptEnvironment();
+  if (environment.empty()) {
+    Log(L"[RunPostInstallScript] the machine's environment cannot be read, not run");
+    return false;
+  }
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
   // The install directory is the script's working folder, as it always was.
   if (!::CreateProcessW(CommandInterpreterPath().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW | CREATE_DEFAULT_ERROR_MODE, nullptr, installDir.c_str(), &startup,
-                        &process)) {
+                        CREATE_NO_WINDOW | CREATE_DEFAULT_ERROR_MODE | CREATE_UNICODE_ENVIRONMENT,
+                        environment.data(), installDir.c_str(), &startup, &process)) {
     return false;
   }
   const sys::UniqueHandle processHandle(process.hProcess);

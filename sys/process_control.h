@@ -19,8 +19,9 @@ void KillClientProcesses(const std::wstring& text);
 // becomes installDir.
 void StartClient(const std::wstring& installDir);
 // Runs installDir + "script.bat" (installDir ends with a backslash) through
-// the system's command interpreter, by its full path and with installDir as
-// the working folder, waits for it and deletes it. Only a plain file is run,
+// the system's command interpreter, by its full path, with installDir as the
+// working folder and the machine's environment (sys/script_environment.h),
+// waits for it and deletes it. Only a plain file is run,
 // never a folder or a link. True when it ran, or when there is no script;
 // false when it was not a plain file or the interpreter could not be started
 // or waited for (the script then stays). waitForScript waits for the

@@ -246,6 +246,69 @@ TEST(ProcessControlTest, PostInstallScriptRunsNothingTheUserPlaced) {
   EXPECT_FALSE(PathExists(marker));
 }
 
+// The user's environment is the user's to set, from any program: PATH with
+// a planted folder first, PATHEXT, a variable of their own. The script sees
+// the machine's (a bare command finds the system's program), with the
+// system's own folders and no per-user one, and command extensions on
+// although the user turned them off (on Windows that is what /e:on proves;
+// Wine's interpreter reads no such setting).
+TEST(ProcessControlTest, PostInstallScriptGetsTheMachineEnvironment) {
+  WinTempDir temp;
+  const std::wstring planted = temp.Child(L"planted");
+  ASSERT_TRUE(::CreateDirectoryW(planted.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(planted + L"\\attrib.bat", "@echo planted> \"" + Gbk(temp.Child(L"planted.txt")) + "\"\r\n"));
+  struct UserVariable {
+    std::wstring name;
+    std::wstring before;
+    bool had;
+    UserVariable(const wchar_t* n, const std::wstring& value) : name(n) {
+      wchar_t buffer[32767];
+      had = ::GetEnvironmentVariableW(n, buffer, ARRAYSIZE(buffer)) != 0;
+      before = had ? buffer : L"";
+      ::SetEnvironmentVariableW(n, value.c_str());
+    }
+    ~UserVariable() { ::SetEnvironmentVariableW(name.c_str(), had ? before.c_str() : nullptr); }
+  };
+  wchar_t path[32767] = {};
+  ::GetEnvironmentVariableW(L"PATH", path, ARRAYSIZE(path));
+  const UserVariable userPath(L"PATH", planted + L";" + path);
+  const UserVariable userPathext(L"PATHEXT", L".BAT;.CMD;.EXE");
+  const UserVariable own(L"LANQI_USER_VARIABLE", L"from the user");
+  testing_support::ScopedRegistryValue extensions(HKEY_CURRENT_USER, L"Software\\Microsoft\\Command Processor",
+                                                  L"EnableExtensions");
+  extensions.SetDword(0);
+
+  const std::wstring dir = temp.Child(L"install");
+  ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(dir + L"\\script.bat",
+                             "@attrib script.bat > nul\r\n@set > env.txt\r\n"
+                             "@if defined SystemRoot echo on> extensions.txt\r\n"));
+  EXPECT_TRUE(RunPostInstallScript(dir + L"\\"));
+  EXPECT_FALSE(PathExists(temp.Child(L"planted.txt")));
+  EXPECT_TRUE(PathExists(dir + L"\\extensions.txt"));
+  std::string environment;
+  ASSERT_TRUE(testing_support::ReadWholeFile(dir + L"\\env.txt", environment));
+  std::vector<std::string> names;
+  for (std::size_t from = 0; from < environment.size();) {
+    std::size_t end = environment.find('\n', from);
+    if (end == std::string::npos) end = environment.size();
+    const std::string line = environment.substr(from, end - from);
+    const std::string name = line.substr(0, line.find('='));
+    names.push_back(name);
+    if (name == "Path" || name == "PATH") {
+      EXPECT_EQ(line.find(Gbk(planted)), std::string::npos) << line;
+    }
+    from = end + 1;
+  }
+  for (const char* expected : {"SystemRoot", "ComSpec", "windir"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  }
+  for (const char* absent : {"LANQI_USER_VARIABLE", "USERPROFILE", "APPDATA"}) {
+    EXPECT_EQ(std::find(names.begin(), names.end(), absent), names.end()) << absent;
+  }
+  EXPECT_EQ(environment.find(".BAT;.CMD;.EXE\r"), std::string::npos);
+}
+
 // The installer usually runs from the user's Downloads folder, elevated. A
 // cmd.exe placed there must not be what runs the script.
 TEST(ProcessControlTest, InterpreterIsTheSystemOne) {
