@@ -14,6 +14,7 @@
 #include "kit/option.h"
 #include "msgbox/msgbox_wnd.h"
 #include "sys/directory_chain.h"
+#include "sys/install_folder.h"
 #include "sys/log_file.h"
 #include "sys/protected_folder.h"
 #include "sys/public_function.h"
@@ -135,24 +136,49 @@ bool CMainFrame::CloseRunningClient() {
   return true;
 }
 
-// The install directory (protected) and the update folder; false after the
-// error was shown.
+// The install directory (checked, held, protected) and the update folder;
+// false after the error was shown.
 bool CMainFrame::CreateInstallFolders() {
   m_strInstallDir = m_pPathEdit ? m_pPathEdit->GetText() : m_strDefaultDir;
+  m_installFolder = sys::InstallFolder();
   const std::vector<std::wstring> chain = sys::DirectoryChain(m_strInstallDir + L"\\");
   std::vector<bool> existed;
   for (const std::wstring& folder : chain) existed.push_back(::PathIsDirectoryW(folder.c_str()) != FALSE);
+  const bool dirExisted = !existed.empty() && existed.back();
+  const auto refuse = [this](const app::InstallDirRefusal& refusal) {
+    CPublicFunction::WriteLog(refusal.log);
+    m_installFolder = sys::InstallFolder();
+    Ask(app::CreateInstallDirErrorText(refusal.error), 0);
+    return false;
+  };
+  // Nothing is made on a volume that could not protect it.
+  app::InstallDirFacts volume;
+  volume.volume = sys::VolumeOfRoot(m_strInstallDir.substr(0, 2) + L"\\");
+  if (const auto refusal = app::RefuseInstallDir(volume, false, m_strInstallDir)) return refuse(*refusal);
   if (!::PathFileExistsW(m_strInstallDir.c_str()) && EnsureDirectoryExists(m_strInstallDir + L"\\") == 0) {
     Ask(app::CreateInstallDirErrorText(::GetLastError()), 0);
     return false;
   }
+  m_installFolder = sys::InstallFolder::Hold(m_strInstallDir);
+  app::InstallDirFacts facts;
+  facts.openError = m_installFolder.openError();
+  facts.plainFolder = m_installFolder.plainFolder();
+  facts.volume = m_installFolder.volume();
+  facts.fileSystem = m_installFolder.fileSystem();
+  facts.owner = m_installFolder.owner();
+  facts.systemFolderOwner = m_installFolder.systemFolderOwner();
+  if (const auto refusal = app::RefuseInstallDir(facts, dirExisted, m_strInstallDir)) return refuse(*refusal);
   // Before anything is downloaded into it: what lands there runs elevated
-  // later, so no standard user may change it.
+  // later, so no standard user may change it. The install directory itself
+  // by the handle that holds it.
   for (const std::wstring& folder : app::FoldersToProtect(chain, existed)) {
-    const std::uint32_t error = sys::ProtectProgramFolder(folder);
+    const std::uint32_t error = folder == chain.back()
+                                    ? sys::ProtectProgramFolder(m_installFolder.handle(), m_installFolder.path())
+                                    : sys::ProtectProgramFolder(folder);
     if (error != 0) {
       CPublicFunction::WriteLog(L"[CMainFrame::StartInstall] ProtectProgramFolder fail, errCode=" +
                                 std::to_wstring(static_cast<int>(error)) + L": " + folder);
+      m_installFolder = sys::InstallFolder();
       Ask(app::CreateInstallDirErrorText(error), 0);
       return false;
     }

@@ -89,16 +89,20 @@ std::uint32_t ProtectProgramFolder(const std::wstring& folder) {
   while (path.size() > 3 && path.back() == L'\\') path.pop_back();
   const UniqueHandle object = OpenNoFollow(path, kAccess, kShareAll);
   if (!object) return ::GetLastError();
-  if (IsLink(object.get())) return kErrorReparsePointEncountered;
+  return ProtectProgramFolder(object.get(), path);
+}
+
+std::uint32_t ProtectProgramFolder(HANDLE folder, const std::wstring& path) {
+  if (IsLink(folder)) return kErrorReparsePointEncountered;
   DWORD flags = 0;
-  if (::GetVolumeInformationByHandleW(object.get(), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+  if (::GetVolumeInformationByHandleW(folder, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
       (flags & FILE_PERSISTENT_ACLS) == 0) {
-    LogPassed(path, ERROR_NOT_SUPPORTED);
-    return 0;
+    LogPassed(path, ERROR_NO_SECURITY_ON_OBJECT);
+    return ERROR_NO_SECURITY_ON_OBJECT;
   }
   const ProgramFolderAccess access;
   if (!access.ready()) return ::GetLastError();
-  const DWORD error = access.ApplyTo(object.get());
+  const DWORD error = access.ApplyTo(folder);
   if (error != 0) return error;
   ProtectEntriesBelow(path, access);
   return 0;

@@ -7,11 +7,13 @@
 
 #include "sys/client_names.h"
 #include "sys/directory_chain.h"
+#include "sys/folder_owner.h"
 #include "sys/module_name.h"
 #include "sys/script_command.h"
 #include "sys/script_environment.h"
 #include "sys/taskbar_version.h"
 #include "sys/tree_entry.h"
+#include "sys/volume_access.h"
 
 namespace {
 
@@ -272,6 +274,48 @@ TEST(ScriptEnvironmentTest, BlockFromTheSystemAndTheMachineOnly) {
     }
     EXPECT_EQ(lines, c.lines);
   }
+}
+
+TEST(FolderOwnerTest, TrustedByWellKnownSids) {
+  const wchar_t* const trustedInstaller = L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
+  struct Case {
+    const wchar_t* owner;
+    const wchar_t* systemFolderOwner;
+    bool trusted;
+  };
+  const Case cases[] = {
+      {L"S-1-5-32-544", trustedInstaller, true},   // Administrators
+      {L"S-1-5-18", trustedInstaller, true},       // SYSTEM
+      {trustedInstaller, L"", true},
+      {L"S-1-5-32-545", trustedInstaller, false},  // Users
+      {L"S-1-5-11", trustedInstaller, false},      // Authenticated Users
+      {L"S-1-5-21-1-2-3-1001", trustedInstaller, false},
+      {L"S-1-5-21-1-2-3-500", trustedInstaller, false},  // the Administrator account itself, not the group
+      {L"S-1-5-32-5440", trustedInstaller, false},
+      {L"S-1-5-21-0-0-0-1000", L"S-1-5-21-0-0-0-1000", true},  // Wine: the user owns the system's folder too
+      {L"", L"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sys::IsTrustedFolderOwner(c.owner, c.systemFolderOwner), c.trusted) << testing::PrintToString(std::wstring(c.owner));
+  }
+}
+
+TEST(VolumeAccessTest, OnlyVolumesWithPersistentAccessLists) {
+  struct Case {
+    const char* volume;
+    bool read;
+    std::uint32_t flags;  // GetVolumeInformation's
+    sys::VolumeAccessLists judged;
+  };
+  const Case cases[] = {
+      {"NTFS", true, 0x03e706ff, sys::VolumeAccessLists::kKept},
+      {"ReFS", true, 0x0339e6cf, sys::VolumeAccessLists::kKept},
+      {"FAT32", true, 0x00020206, sys::VolumeAccessLists::kNone},
+      {"exFAT", true, 0x00020206, sys::VolumeAccessLists::kNone},
+      {"CDFS", true, 0x00080005, sys::VolumeAccessLists::kNone},
+      {"unformatted or locked", false, 0, sys::VolumeAccessLists::kUnreadable},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sys::JudgeVolume(c.read, c.flags), c.judged) << c.volume;
 }
 
 }  // namespace
