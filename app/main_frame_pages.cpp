@@ -32,6 +32,35 @@ bool NamedAs(const kit::Control* control, const wchar_t* name) {
   return control != nullptr && control->GetName() == name;
 }
 
+// The folders of chain that were not there, each made with the program
+// folder's list from the start: a parent of the user's would otherwise hand
+// its rights down for a moment, long enough to open a handle that outlives
+// the protection. One made by someone else meanwhile counts as theirs. The
+// system error of the first that could not be made; 0 when all are there.
+std::uint32_t MakeMissingFolders(const std::vector<std::wstring>& chain, std::vector<bool>& existed) {
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    if (existed[i]) continue;
+    const std::uint32_t error = sys::MakeProgramFolder(chain[i]);
+    if (error == ERROR_ALREADY_EXISTS && ::PathIsDirectoryW(chain[i].c_str())) {
+      existed[i] = true;
+    } else if (error != 0) {
+      return error;
+    }
+  }
+  return 0;
+}
+
+app::InstallDirFacts FactsOf(const sys::InstallFolder& folder) {
+  app::InstallDirFacts facts;
+  facts.openError = folder.openError();
+  facts.plainFolder = folder.plainFolder();
+  facts.volume = folder.volume();
+  facts.fileSystem = folder.fileSystem();
+  facts.owner = folder.owner();
+  facts.systemFolderOwner = folder.systemFolderOwner();
+  return facts;
+}
+
 }  // namespace
 
 void CMainFrame::OnClick(const kit::Notification& msg) {
@@ -144,7 +173,6 @@ bool CMainFrame::CreateInstallFolders() {
   const std::vector<std::wstring> chain = sys::DirectoryChain(m_strInstallDir + L"\\");
   std::vector<bool> existed;
   for (const std::wstring& folder : chain) existed.push_back(::PathIsDirectoryW(folder.c_str()) != FALSE);
-  const bool dirExisted = !existed.empty() && existed.back();
   const auto refuse = [this](const app::InstallDirRefusal& refusal) {
     CPublicFunction::WriteLog(refusal.log);
     m_installFolder = sys::InstallFolder();
@@ -155,19 +183,15 @@ bool CMainFrame::CreateInstallFolders() {
   app::InstallDirFacts volume;
   volume.volume = sys::VolumeOfRoot(m_strInstallDir.substr(0, 2) + L"\\");
   if (const auto refusal = app::RefuseInstallDir(volume, false, m_strInstallDir)) return refuse(*refusal);
-  if (!::PathFileExistsW(m_strInstallDir.c_str()) && EnsureDirectoryExists(m_strInstallDir + L"\\") == 0) {
-    Ask(app::CreateInstallDirErrorText(::GetLastError()), 0);
+  if (const std::uint32_t error = MakeMissingFolders(chain, existed)) {
+    Ask(app::CreateInstallDirErrorText(error), 0);
     return false;
   }
+  const bool dirExisted = !existed.empty() && existed.back();
   m_installFolder = sys::InstallFolder::Hold(m_strInstallDir);
-  app::InstallDirFacts facts;
-  facts.openError = m_installFolder.openError();
-  facts.plainFolder = m_installFolder.plainFolder();
-  facts.volume = m_installFolder.volume();
-  facts.fileSystem = m_installFolder.fileSystem();
-  facts.owner = m_installFolder.owner();
-  facts.systemFolderOwner = m_installFolder.systemFolderOwner();
-  if (const auto refusal = app::RefuseInstallDir(facts, dirExisted, m_strInstallDir)) return refuse(*refusal);
+  if (const auto refusal = app::RefuseInstallDir(FactsOf(m_installFolder), dirExisted, m_strInstallDir)) {
+    return refuse(*refusal);
+  }
   // Before anything is downloaded into it: what lands there runs elevated
   // later, so no standard user may change it. The install directory itself
   // by the handle that holds it.

@@ -5,6 +5,7 @@
 #include <sddl.h>
 
 #include "sys/handles.h"
+#include "sys/long_path.h"
 #include "sys/pinned_path.h"
 #include "sys/public_function.h"
 #include "sys/tree_entry.h"
@@ -32,6 +33,7 @@ class ProgramFolderAccess {
     ::GetSecurityDescriptorOwner(descriptor, &owner_, &defaulted);
   }
   bool ready() const { return dacl_ != nullptr && owner_ != nullptr; }
+  PSECURITY_DESCRIPTOR descriptor() const { return descriptor_.get(); }
 
   DWORD ApplyTo(HANDLE object) const {
     return ::SetSecurityInfo(object, SE_FILE_OBJECT,
@@ -106,6 +108,13 @@ std::uint32_t ProtectProgramFolder(HANDLE folder, const std::wstring& path) {
   if (error != 0) return error;
   ProtectEntriesBelow(path, access);
   return 0;
+}
+
+std::uint32_t MakeProgramFolder(const std::wstring& folder) {
+  const ProgramFolderAccess access;
+  if (!access.ready()) return ::GetLastError();
+  SECURITY_ATTRIBUTES attributes = {sizeof(attributes), access.descriptor(), FALSE};
+  return ::CreateDirectoryW(LongPathForm(folder).c_str(), &attributes) ? 0 : ::GetLastError();
 }
 
 }  // namespace sys

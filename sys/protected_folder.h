@@ -23,4 +23,10 @@ std::uint32_t ProtectProgramFolder(const std::wstring& folder);
 // WRITE_OWNER, FILE_READ_ATTRIBUTES) at path.
 std::uint32_t ProtectProgramFolder(HANDLE folder, const std::wstring& path);
 
+// Makes folder (its parent must exist) with the program folder's access list
+// from the start: nobody else ever holds a handle to it from a moment when
+// the list of the folder above still applied. 0 on success, else the
+// system error (ERROR_ALREADY_EXISTS when something stands there).
+std::uint32_t MakeProgramFolder(const std::wstring& folder);
+
 }  // namespace sys
