@@ -10,6 +10,7 @@
 
 #include "sys/open_below.h"
 #include "sys/pinned_path.h"
+#include "sys/protected_folder.h"
 #include "tests/support/junction.h"
 #include "tests/support/under_wine.h"
 #include "tests/support/win_temp_dir.h"
@@ -142,6 +143,37 @@ TEST(InstallFolderTest, EntriesAreReachedBelowTheHeldFolderOnly) {
   EXPECT_FALSE(sys::OpenBelow(folder.handle(), L"linked\\lanqi.exe", FILE_READ_ATTRIBUTES, sys::kShareAll));
   EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_CANT_ACCESS_FILE));
   ::RemoveDirectoryW((dir + L"\\linked").c_str());
+}
+
+// Where the machine has a volume that keeps no access lists (a FAT32 or
+// exFAT stick): a folder there says so, and protecting it fails instead of
+// seeming to work. Wine reports every drive as NTFS, so this runs on such
+// Windows machines only.
+TEST(InstallFolderTest, AVolumeWithoutAccessListsSaysSo) {
+  wchar_t drives[256] = {};
+  const DWORD length = ::GetLogicalDriveStringsW(ARRAYSIZE(drives), drives);
+  std::wstring root;
+  for (const wchar_t* drive = drives; length != 0 && *drive; drive += wcslen(drive) + 1) {
+    DWORD flags = 0;
+    const UINT type = ::GetDriveTypeW(drive);
+    if ((type == DRIVE_FIXED || type == DRIVE_REMOVABLE) &&
+        ::GetVolumeInformationW(drive, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+        (flags & FILE_PERSISTENT_ACLS) == 0 && (flags & FILE_READ_ONLY_VOLUME) == 0) {
+      root = drive;
+      break;
+    }
+  }
+  if (root.empty()) GTEST_SKIP() << "no volume without access lists on this machine";
+  const std::wstring dir = root + L"lanqi_acl_test_" + std::to_wstring(::GetCurrentProcessId());
+  ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
+  {
+    const sys::InstallFolder folder = sys::InstallFolder::Hold(dir);
+    ASSERT_TRUE(folder.held());
+    EXPECT_EQ(folder.volume(), sys::VolumeAccessLists::kNone) << testing::PrintToString(folder.fileSystem());
+    EXPECT_EQ(sys::VolumeOfRoot(root), sys::VolumeAccessLists::kNone);
+    EXPECT_EQ(sys::ProtectProgramFolder(folder.handle(), dir), static_cast<std::uint32_t>(ERROR_NO_SECURITY_ON_OBJECT));
+  }
+  ::RemoveDirectoryW(dir.c_str());
 }
 
 }  // namespace
