@@ -192,15 +192,20 @@ install_with_defaults() {  # [windows dir]
 }
 client_run_file() { ls "$1"/bin/lanqi.exe.*.run 2>/dev/null | head -n1; }
 client_started() { [ -n "$(client_run_file "$1")" ]; }
-# Only the signed-in user's desktop shell starts the client, and Wine's
-# desktop has none to ask: the start is asked for, said in the log, and
-# nothing is started by the elevated installer itself.
-client_start_asked() {  # dir
-    logged "Open Main Progress,path=" &&
-        logged "[StartClient] not started: no desktop shell of the signed-in user to start it as them" &&
-        sleep 1 && not client_started "$1"
+client_started_with() {  # dir, "-f" | directory suffix
+    local f; f=$(client_run_file "$1"); [ -n "$f" ] || return 1
+    local text; text=$(tr -d '\r' < "$f")
+    case "$2" in
+        -f) grep -q '^command_line=.* -f$' <<<"$text" ;;
+        *) grep -qi "^current_directory=.*$2\$" <<<"$text" ;;
+    esac
 }
-client_start_not_asked() { not logged "StartMainProcess 1" && not client_started "$1"; }
+# Only the signed-in user's desktop shell starts the client (Wine's desktop,
+# which desktop-keeper holds, is one), never the elevated installer itself.
+client_started_by_shell() {  # dir
+    client_started "$1" && logged "[StartClient] started through the desktop shell, as the signed-in user"
+}
+client_not_started() { not logged "StartMainProcess 1" && not client_started "$1"; }
 
 # --- what the window shows -----------------------------------------------------
 # Colour of a point of the main window (layout coordinates) as "rrggbb".

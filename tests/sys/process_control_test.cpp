@@ -170,9 +170,11 @@ TEST(ProcessControlTest, StartClientUnlessItRuns) {
 }
 
 // The client is the user's program: only the signed-in user's desktop shell
-// starts it, with -f in bin. On Windows this proves that it is started that
-// way; Wine's desktop offers no shell view to ask, and there it proves that
-// the installer then starts nothing itself (no elevated fallback).
+// starts it, with -f in bin, and where there is none nothing is started (no
+// elevated fallback). On Windows this proves the shell's start; under Wine
+// it proves the one that runs: a test prefix without Wine's desktop offers
+// no shell view (nothing is started), one with it (the e2e table's) starts
+// the client through it.
 TEST(ProcessControlTest, ClientStartsOnlyThroughTheDesktopShell) {
   WinTempDir temp;
   ClientCopies copies;
@@ -184,8 +186,7 @@ TEST(ProcessControlTest, ClientStartsOnlyThroughTheDesktopShell) {
   ::SetCurrentDirectoryW(before.c_str());
   const std::vector<std::string> lines = log.Lines();
   ASSERT_GE(lines.size(), 3u);
-  if (testing_support::RunningUnderWine()) {
-    EXPECT_EQ(lines[2], kNoShell);
+  if (lines[2] == kNoShell && testing_support::RunningUnderWine()) {
     ::Sleep(1000);
     EXPECT_TRUE(testing_support::ReadClientRuns(client).empty());
     return;

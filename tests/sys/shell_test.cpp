@@ -50,7 +50,8 @@ std::string PathLine(const wchar_t* before, const std::wstring& path, const wcha
 }
 
 // What an unpin or pin logs where there is no desktop shell of the signed-in
-// user to run the verb (Wine): the verb is not run at all, and fails.
+// user to run the verb (a test prefix without Wine's desktop): the verb is
+// not run at all, and fails.
 std::vector<std::string> VerbNotRun(const wchar_t* method, const std::wstring& shortcut, const wchar_t* outcome) {
   return {PathLine((std::wstring(L"[") + method + L"] not run, no desktop shell of the signed-in user: ").c_str(),
                    shortcut, L""),
@@ -460,7 +461,8 @@ TEST_F(ShellTest, LegacyShortcutsUnderTheTitleAreRemoved) {
 
 // The verbs run only in the signed-in user's desktop shell, never in this
 // (elevated) process, whose "taskbarpin" would run the user's own class
-// registration: where there is none (Wine), nothing runs and the log says so.
+// registration: where there is none (this test's prefix under Wine, which
+// runs no desktop), nothing runs and the log says so.
 TEST_F(ShellTest, PinAndUnpinLogTheirRouteAndOutcome) {
   WinTempDir folder;
   const std::wstring shortcut = folder.Child(L"澜启股票.lnk");

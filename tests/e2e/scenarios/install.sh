@@ -37,8 +37,9 @@ check_installed() {  # name dir package-variant
                 "[CMainFrame::OnDestroy] m_hThreadPrepare ExitInstance begin" "[CMainFrame::OnDestroy] m_hThreadPrepare ExitInstance end"; do
         check "$name: log: $line" logged "$line"
     done
-    check "$name: the client's start is asked of the desktop shell only" wait_for 100 client_start_asked "$dir"
-    check "$name: the client asked for is bin\\lanqi.exe" logged 'Open Main Progress,path=C:'"$win_dir"'\bin\lanqi.exe'
+    check "$name: the client was started with -f" wait_for 100 client_started_with "$dir" -f
+    check "$name: the client was started in bin" client_started_with "$dir" '\\bin'
+    check "$name: the client was started by the desktop shell" client_started_by_shell "$dir"
     local started posted
     started=$(new_log | grep -n 'StartMainProcess 3' | head -n1 | cut -d: -f1)
     posted=$(new_log | grep -n 'taf post url' | head -n1 | cut -d: -f1)
@@ -66,8 +67,7 @@ fresh_install() {  # win7 | win10
 scenario_fresh_win7() {
     fresh_install win7
     check "win7: pinning to the taskbar was attempted" logged '澜启股票.lnk】pin'
-    check "win7: only through the desktop shell, which Wine lacks" \
-        logged '[PinToTaskbar] not run, no desktop shell of the signed-in user: '
+    check "win7: through the desktop shell only" logged '[PinToTaskbar] through the desktop shell, as the signed-in user: '
     check "win7: custom.ini bCreateTaskBar=1" ini_holds "$update_dir/custom.ini" 'bCreateTaskBar=1'
 }
 
