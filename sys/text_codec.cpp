@@ -14,18 +14,22 @@ std::string WideToCodePage(UINT codePage, const wchar_t* text) {
   return result;
 }
 
+std::wstring CodePageToWide(UINT codePage, const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int length = static_cast<int>(text.size());
+  const int size = ::MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
+  if (size <= 0) return std::wstring();
+  std::wstring result(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(codePage, 0, text.data(), length, result.data(), size);
+  return result;
+}
+
 }  // namespace
 
 std::string WideToGbk(const wchar_t* text) { return WideToCodePage(936, text); }
 
+std::wstring GbkToWide(const std::string& text) { return CodePageToWide(936, text); }
+
 std::string WideToThreadAcp(const std::wstring& text) { return WideToCodePage(CP_THREAD_ACP, text.c_str()); }
 
-std::wstring AcpToWide(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int length = static_cast<int>(text.size());
-  const int size = ::MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
-  if (size <= 0) return std::wstring();
-  std::wstring result(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), length, result.data(), size);
-  return result;
-}
+std::wstring AcpToWide(const std::string& text) { return CodePageToWide(CP_ACP, text); }

@@ -5,6 +5,9 @@
 // UTF-16 to code page 936 (GBK); null gives "". Characters GBK lacks become
 // its default character.
 std::string WideToGbk(const wchar_t* text);
+// Code page 936 to UTF-16, whatever the system's code page: an update.cfg
+// without a byte-order mark as the installer's users' machines read it.
+std::wstring GbkToWide(const std::string& text);
 // UTF-16 to the calling thread's ANSI code page: paths inside log lines and
 // texts handed to ANSI functions.
 std::string WideToThreadAcp(const std::wstring& text);

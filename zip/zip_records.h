@@ -1,4 +1,4 @@
-// Records of the ZIP format (PKWARE APPNOTE) as the reader uses them.
+// Records of the ZIP format (PKWARE APPNOTE) as the reader and the writer use them.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,10 @@ constexpr std::size_t kMaxCommentSize = 0xffff;
 
 constexpr std::uint16_t kFlagEncrypted = 0x0001;
 constexpr std::uint16_t kFlagDataDescriptor = 0x0008;
+constexpr std::uint16_t kFlagDeflateMaximum = 0x0002;  // DEFLATE at its strongest level
+constexpr std::uint16_t kFlagUtf8Name = 0x0800;
+// Version 2.0 (folders, DEFLATE) in the low byte; host 0, MS-DOS, above it.
+constexpr std::uint16_t kVersionMsDos20 = 20;
 constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflate = 8;
 
@@ -45,6 +49,16 @@ inline std::uint16_t Le16(const std::uint8_t* p) {
 inline std::uint32_t Le32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// The writer's side: fields appended to a record being built.
+inline void PutLe16(std::string& record, std::uint16_t value) {
+  record.push_back(static_cast<char>(value & 0xff));
+  record.push_back(static_cast<char>(value >> 8));
+}
+inline void PutLe32(std::string& record, std::uint32_t value) {
+  PutLe16(record, static_cast<std::uint16_t>(value & 0xffff));
+  PutLe16(record, static_cast<std::uint16_t>(value >> 16));
 }
 
 }  // namespace zip

@@ -70,26 +70,38 @@ ends_client() {  # ends every sample client the installer started
 }
 # The prefix is shared with the other Windows tests: no installation stays,
 # and no installer left by a failed scenario goes on writing into it.
-installer_running() { wine_cmd tasklist | grep -qi "^$(basename "$setup")"; }
+# Both installers of the build: the one with its keys and the one without.
+installer_names() { basename "$setup"; basename "${LANQI_UNSIGNED_SETUP:?}"; }
+installer_running() {
+    local list name; list=$(wine_cmd tasklist)
+    for name in $(installer_names); do grep -qiF -- "$name" <<<"$list" && return 0; done
+    return 1
+}
 reset_machine() {
-    "$wine_run" taskkill /f /im "$(basename "$setup")" >/dev/null 2>&1
+    local name
+    for name in $(installer_names); do "$wine_run" taskkill /f /im "$name" >/dev/null 2>&1; done
     # A killed installer keeps its one-instance mutex until it has gone: the
     # next one would show "您已打开一个澜启股票安装程序！" and end.
     wait_for 50 not installer_running
     ends_client
     local key
     for key in "$uninstall_key" "$other_view\\$product_key"; do "$wine_run" reg delete "$key" /f >/dev/null 2>&1; done
+    # The highest Serial accepted: each row starts on a machine that took none.
+    for key in "$machine_software\\LanQi_lite" "$other_view\\LanQi_lite"; do "$wine_run" reg delete "$key" /f >/dev/null 2>&1; done
     shortcuts | while read -r f; do rm -f "$f"; done
     find "$drive_c" -type d -name '澜启股票' -path '*Start Menu*' -exec rm -rf {} + 2>/dev/null
     rm -rf "$install_root" "$(default_dir)" "$update_dir"
 }
 
 # --- the server's docroot: LANQI is switched between package variants ------
-# Made once per run with make-sample-package; "slow" serves the good package's
-# update.cfg with the package name leading to the server's dripping path.
+# Made once per run with make-sample-package, published and signed by the
+# publisher's tool with the build's test key (a later --key signs with
+# another); "slow" serves the good package's update.cfg with the package
+# name leading to the server's dripping path, signed again.
+keys="${LANQI_UPDATE_KEY_DIR:?}"
 make_package() {  # name, make-sample-package options...
     local name="$1"; shift
-    "$LANQI_SOURCE_DIR/tests/support/make-sample-package" --fixtures "$fixtures" --out "$work/pkg-$name" "$@" >/dev/null
+    publish_sample "$work/pkg-$name" "$@"
 }
 make_slow_package() {
     mkdir -p "$work/pkg-slow/LANQI"
@@ -183,12 +195,32 @@ close_installer() {  # on the first page: close, confirm
     click_control "push button" 关闭; answer ok; wait_end 100
 }
 # A whole installation with the default options into DIR (Windows path; empty:
-# the proposed directory), waiting for the end.
-install_with_defaults() {  # [windows dir]
-    start_installer && wait_ready || return 1
+# the proposed directory), by INSTALLER (default the build's), waiting for the end.
+install_with_defaults() {  # [windows dir] [installer]
+    start_installer "${2:-}" && wait_ready || return 1
     if [ -n "${1:-}" ]; then click_control "push button" 自定义安装; type_path "$1"; fi
     click_control "push button" 立即安装
     wait_end 600
+}
+# "服务器配置异常！" on the screen: OK closes the installer, which had asked
+# for no package; the reason is in the log.
+config_error_closes() {  # row reason-logged
+    check "$1: the message" box_shows "$1-1-message" "服务器配置异常！" 0
+    answer ok-alone
+    check "$1: the installer closes" wait_end 100
+    check "$1: the reason is logged" logged "$2"
+    check "$1: no package was asked for" [ "$(new_requests | grep -c zip_packge)" = 0 ]
+}
+nothing_installed() {  # row
+    check "$1: nothing was installed" [ ! -e "$(default_dir)/bin/lanqi.exe" ]
+    check "$1: no uninstall entry" no_uninstall_entry
+}
+# The install button, then the configuration error from the package thread.
+config_error_on_install() {  # row reason-logged
+    start_installer && wait_ready
+    click_control "push button" 立即安装
+    config_error_closes "$1" "$2"
+    nothing_installed "$1"
 }
 client_run_file() { ls "$1"/bin/lanqi.exe.*.run 2>/dev/null | head -n1; }
 client_started() { [ -n "$(client_run_file "$1")" ]; }

@@ -143,10 +143,21 @@ new_log() { local f; f=$(log_file); [ -n "$f" ] && tail -c +"$((log_mark + 1))" 
 # Read whole first: grep -q ending a pipe early would fail it under pipefail.
 logged() { local text; text=$(new_log); grep -qF -- "$1" <<<"$text"; }
 
+# The sample package in OUT as make-sample-package writes it, published and
+# signed by the publisher's tool of the build (LANQI_PUBLISH_TOOL) with its
+# test key (LANQI_UPDATE_KEY_DIR/test-1); a later --key signs with another.
+publish_sample() {  # out [make-sample-package options...]
+    local out="$1"; shift
+    "$LANQI_SOURCE_DIR/tests/support/make-sample-package" --fixtures "${fixtures:?}" --out "$out" \
+        --publisher "${LANQI_PUBLISH_TOOL:?}" --key "${LANQI_UPDATE_KEY_DIR:?}/test-1.key.pem" "$@" >/dev/null
+}
+# FILE.sig for FILE as it is now, by the same key: a file changed by hand.
+sign_update_cfg() { "${LANQI_PUBLISH_TOOL:?}" sign --key "${LANQI_UPDATE_KEY_DIR:?}/test-1.key.pem" "$1" >/dev/null; }
+
 # SOURCE's update.cfg with the package pointing at the server's dripping path
 # (40 MB, 64 KiB every 100 ms): a download that lasts a minute. The package
 # name stays a plain file name; the server's alias beside update.cfg leads
-# from it to the dripping path.
+# from it to the dripping path. Signed again.
 drip_update_cfg() {  # source destination
     python3 - "$1" "$2" <<'PY'
 import os, re, sys
@@ -157,15 +168,25 @@ folder = os.path.join(os.path.dirname(sys.argv[2]), "zip_packge")
 os.makedirs(folder, exist_ok=True)
 open(os.path.join(folder, "lanqi_drip.zip.alias"), "w").write("/drip/40000000/65536/100\n")
 PY
+    sign_update_cfg "$2"
 }
 
 # Starts the test server (HTTPS on PORT, decoding reports) in the background;
 # its pid goes to `server`. Waits at most ten seconds for it to listen.
+# A port that another checkout's run holds (one without the port's lock) is
+# waited for, up to half an hour.
 start_server() {  # certs port docroot state output
-    python3 "$LANQI_SOURCE_DIR/tests/support/test_server.py" serve --certs "$1" \
-        --https-port "$2" --docroot "$3" --state "$4" --decode-reports > "$5" 2>&1 &
-    server=$!
-    wait_for 100 grep -q '^https ' "$5" && return 0
+    local waited=0
+    while :; do
+        python3 "$LANQI_SOURCE_DIR/tests/support/test_server.py" serve --certs "$1" \
+            --https-port "$2" --docroot "$3" --state "$4" --decode-reports > "$5" 2>&1 &
+        server=$!
+        wait_for 100 grep -q '^https ' "$5" && return 0
+        grep -q 'Address already in use' "$5" && [ "$waited" -lt 1800 ] || break
+        [ "$waited" = 0 ] && echo "port $2 is in use by another run: waiting"
+        wait "$server" 2>/dev/null
+        sleep 10; waited=$((waited + 10))
+    done
     echo "the server did not start on port $2:"; cat "$5"
     return 1
 }

@@ -7,6 +7,7 @@
 #include "zip/zip_archive.h"
 #include "zip/zip_entry_decoder.h"
 #include "zip/zip_source.h"
+#include "tests/zip/zip_string_sink.h"
 #include "tests/zip/zip_test_files.h"
 
 namespace {
@@ -16,15 +17,7 @@ using zip::NextStatus;
 using zip::OpenStatus;
 using zip_test::Archive;
 using zip_test::ReadBytes;
-
-class StringSink final : public zip::ZipSink {
- public:
-  bool Write(const std::uint8_t* data, std::size_t size) override {
-    bytes.append(reinterpret_cast<const char*>(data), size);
-    return true;
-  }
-  std::string bytes;
-};
+using zip_test::StringSink;
 
 struct Decoded {
   EntryStatus status;

@@ -8,7 +8,9 @@ package_path=/LANQI/zip_packge/lanqi_full_100.zip
 
 prepare_packages() {
     make_package nodigest --filler-mib 4 --digest none || return 1
-    make_package v101 --filler-mib 4 --version 101 --ver-no 1.0.0.101 --digest none || return 1
+    make_package v101 --filler-mib 4 --version 101 --ver-no 1.0.0.101 || return 1
+    # The package the server will change to names that one's digest.
+    make_package changed --filler-mib 4 --digest-of "$(package_file v101)" || return 1
     make_package wrong --filler-mib 1 --digest wrong || return 1
     make_box_references "$download_failed" 0 "$extraction_failed" 0
 }
@@ -67,8 +69,8 @@ scenario_dropped() {
 }
 
 scenario_changed() {
-    use_package nodigest
-    local size; size=$(package_size nodigest)
+    use_package changed
+    local size; size=$(package_size changed)
     # Replaced by the server as the connection breaks: the rest asked for
     # belongs to the old file, whose validator no longer holds.
     cp "$(package_file v101)" "$work/changed.zip"
@@ -85,10 +87,12 @@ scenario_resumed_crc() {
     use_package nodigest
     local size; size=$(package_size nodigest)
     # The rest arrives with one byte changed: a continued file that fails
-    # its CRC is downloaded once more from the start.
+    # its CRC is downloaded once more from the start. A signed update.cfg
+    # names every digest, which would find the byte first: the installer of
+    # a build without keys, and a package without digest.
     set_fault "drop $((size / 2 - 100000))" corrupt
     mark_sent
-    check "resumed-crc: the installation completes" install_with_defaults
+    check "resumed-crc: the installation completes" install_with_defaults "" "$LANQI_UNSIGNED_SETUP"
     check "resumed-crc: WinHTTP asked for the rest" asked_for_rest winhttp
     check "resumed-crc: the package was downloaded once more from the start" \
         logged 'the package is downloaded once more from the start'

@@ -86,16 +86,8 @@ scenario_odd_name() {
 scenario_digest_malformed() {
     use_package digest-malformed
     local value; value=$(ini_text "$docroot/LANQI/update.cfg" | sed -n 's/^zip_sha256=//p')
-    start_installer && wait_ready
-    click_control "push button" 立即安装
-    check "digest-malformed: the message" box_shows digest-malformed-1-message "服务器配置异常！" 0
-    answer ok-alone
-    check "digest-malformed: the installer closes" wait_end 100
-    check "digest-malformed: the value is logged" \
-        logged "update.cfg zip_sha256 is no SHA-256 (64 hexadecimal digits), the installation stops: $value"
-    check "digest-malformed: no package was asked for" [ "$(new_requests | grep -c zip_packge)" = 0 ]
-    check "digest-malformed: nothing was installed" [ ! -e "$(default_dir)/bin/lanqi.exe" ]
-    check "digest-malformed: no uninstall entry" no_uninstall_entry
+    config_error_on_install digest-malformed \
+        "update.cfg zip_sha256 is no SHA-256 (64 hexadecimal digits), the installation stops: $value"
     check "digest-malformed: the report arrived without failure events" report_without_failure
 }
 
