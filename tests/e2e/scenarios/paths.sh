@@ -107,7 +107,12 @@ scenario_foreign_owner() {
     use_package good
     local foreign="$install_root/foreign/lanqi"
     mkdir -p "$foreign"; echo theirs > "$foreign/script.bat"
-    chown -R 65534:65534 "$install_root/foreign"
+    if ! chown -R 65534:65534 "$install_root/foreign" 2>/dev/null; then
+        # The 32-bit lane's private namespace maps no account but its own.
+        echo "   no other account to own a folder here: the row runs in the 64-bit table"
+        rm -rf "$install_root/foreign"
+        return 0
+    fi
     start_installer && wait_ready
     click_control "push button" 自定义安装; type_path "$install_win\\foreign\\lanqi"
     click_control "push button" 立即安装
