@@ -45,7 +45,7 @@ void RunFinishSteps(const FinishPaths& paths, const FinishOptions& options, cons
   }
   // The shell picks up the new shortcuts and icons.
   ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_FLUSH, nullptr, nullptr);
-  RunPostInstallScript(InstallDirWithSlash(paths.installDir), waitForScript);
+  RunPostInstallScript(paths.installFolder, InstallDirWithSlash(paths.installDir), waitForScript);
 }
 
 }  // namespace app

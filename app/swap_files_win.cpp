@@ -20,6 +20,10 @@ constexpr DWORD kJournalMaxBytes = 64u << 20;
 constexpr wchar_t kLogPutBack[] = L"[RecoverInterruptedSwap] an interrupted installation was put back: ";
 constexpr wchar_t kLogLeftovers[] = L"[RecoverInterruptedSwap] what an earlier run left was removed: ";
 constexpr wchar_t kLogNotRestored[] = L"[RecoverInterruptedSwap] not restored, kept in the backup folder: ";
+constexpr wchar_t kLogJournalUnreadable[] =
+    L"[RecoverInterruptedSwap] the journal cannot be read, its stage and backup are kept: ";
+constexpr wchar_t kLogJournalKept[] =
+    L"[RecoverInterruptedSwap] the journal cannot be deleted, its stage and backup are kept: ";
 
 bool IsSwapName(const std::wstring& name) {
   return name == kStageFolder || name == kBackupFolder || name == kJournalFile;
@@ -140,9 +144,16 @@ bool SettleInterruptedSwap(const std::wstring& installDir) {
   WindowsSwapFiles files(places.installDir);
   const RecoveryOutcome outcome = RecoverInterruptedSwap(files, places);
   for (const std::wstring& path : outcome.notRestored) CPublicFunction::WriteLog(kLogNotRestored + path);
-  if (outcome.interrupted && outcome.notRestored.empty()) CPublicFunction::WriteLog(kLogPutBack + places.installDir);
-  else if (outcome.leftovers && outcome.notRestored.empty()) CPublicFunction::WriteLog(kLogLeftovers + places.installDir);
-  return outcome.notRestored.empty();
+  if (outcome.journalUnreadable) {
+    CPublicFunction::WriteLog(kLogJournalUnreadable + places.journal);
+  } else if (outcome.kept && outcome.notRestored.empty()) {
+    CPublicFunction::WriteLog(kLogJournalKept + places.journal);
+  } else if (outcome.interrupted && !outcome.kept) {
+    CPublicFunction::WriteLog(kLogPutBack + places.installDir);
+  } else if (outcome.leftovers && !outcome.kept) {
+    CPublicFunction::WriteLog(kLogLeftovers + places.installDir);
+  }
+  return !outcome.kept;
 }
 
 StagedTree ListStagedTree(const std::wstring& stageDir) {

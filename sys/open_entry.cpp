@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "sys/long_path.h"
+#include "sys/pinned_path_rule.h"
 
 namespace sys {
 namespace {
@@ -202,6 +203,40 @@ bool RenameByHandle(HANDLE entry, HANDLE folder, const std::wstring& name) {
     return false;
   }
   return true;
+}
+
+UniqueHandle OpenBelow(HANDLE folder, const std::wstring& relative, DWORD access, DWORD share) {
+  constexpr DWORD kTraverse = FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
+  UniqueHandle current;
+  HANDLE parent = folder;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t separator = relative.find(L'\\', at);
+    const bool last = separator == std::wstring::npos;
+    const std::wstring name = relative.substr(at, last ? std::wstring::npos : separator - at);
+    if (!IsPlainName(name)) {
+      ::SetLastError(ERROR_BAD_PATHNAME);
+      return UniqueHandle();
+    }
+    OpenedEntry entry = OpenEntryIn(parent, name, last ? access : kTraverse, last ? share : kShareAll);
+    if (!entry) return UniqueHandle();
+    if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      ::SetLastError(ERROR_CANT_ACCESS_FILE);
+      return UniqueHandle();
+    }
+    current = std::move(entry.handle);
+    if (last) return current;
+    parent = current.get();
+    at = separator + 1;
+  }
+}
+
+bool SameEntry(HANDLE a, HANDLE b) {
+  BY_HANDLE_FILE_INFORMATION first = {};
+  BY_HANDLE_FILE_INFORMATION second = {};
+  return ::GetFileInformationByHandle(a, &first) && ::GetFileInformationByHandle(b, &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
 }
 
 }  // namespace sys

@@ -46,6 +46,20 @@ OpenedEntry MakeFolderIn(HANDLE folder, const std::wstring& name, DWORD access, 
 // whatever its name leads to now plays no part.
 OpenedEntry ReopenEntry(HANDLE entry, DWORD access, DWORD share);
 
+// relative: one or more names separated by "\\" ("script.bat",
+// "bin\\lanqi.exe"), each a plain name (pinned_path_rule.h: no "." or "..", no
+// drive, stream or device), opened below folder component by component
+// through OpenEntryIn, never through a reparse point: the one way the
+// installer reaches what it runs from its held install directory. Folders on
+// the way are opened for traversal, sharing everything; the last entry with
+// access and share. No handle, last error set, when an entry is missing, is a
+// reparse point (ERROR_CANT_ACCESS_FILE) or the path is malformed
+// (ERROR_BAD_PATHNAME).
+UniqueHandle OpenBelow(HANDLE folder, const std::wstring& relative, DWORD access, DWORD share);
+
+// Both handles are open on one and the same file-system entry.
+bool SameEntry(HANDLE a, HANDLE b);
+
 struct ListedEntry {
   std::wstring name;
   std::uint32_t attributes = 0;

@@ -4,6 +4,7 @@
 #include <sddl.h>
 
 #include "sys/handles.h"
+#include "sys/long_path.h"
 #include "sys/open_entry.h"
 #include "sys/protected_folder_rule.h"
 #include "sys/public_function.h"
@@ -29,6 +30,7 @@ class ProgramFolderAccess {
     descriptor_.reset(descriptor);
   }
   bool ready() const { return descriptor_.valid(); }
+  PSECURITY_DESCRIPTOR descriptor() const { return descriptor_.get(); }
 
   // The entry itself only (its descriptor says the list is protected). The
   // system's propagation of a folder's list to what already lies below it
@@ -125,18 +127,29 @@ std::uint32_t ProtectProgramFolder(const std::wstring& folder) {
   while (path.size() > 3 && path.back() == L'\\') path.pop_back();
   const UniqueHandle object = OpenNoFollow(path, kAccess, kShareAll);
   if (!object) return ::GetLastError();
-  if (IsLink(object.get())) return kErrorReparsePointEncountered;
+  return ProtectProgramFolder(object.get(), path);
+}
+
+std::uint32_t ProtectProgramFolder(HANDLE folder, const std::wstring& path) {
+  if (IsLink(folder)) return kErrorReparsePointEncountered;
   DWORD flags = 0;
-  if (::GetVolumeInformationByHandleW(object.get(), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+  if (::GetVolumeInformationByHandleW(folder, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
       (flags & FILE_PERSISTENT_ACLS) == 0) {
-    LogPassed(path, ERROR_NOT_SUPPORTED);
-    return 0;
+    LogPassed(path, ERROR_NO_SECURITY_ON_OBJECT);
+    return ERROR_NO_SECURITY_ON_OBJECT;
   }
   const ProgramFolderAccess access;
   if (!access.ready()) return ::GetLastError();
-  const DWORD error = access.ApplyTo(object.get());
+  const DWORD error = access.ApplyTo(folder);
   if (error != 0) return error;
   return ProtectEntriesBelow(path, access);
+}
+
+std::uint32_t MakeProgramFolder(const std::wstring& folder) {
+  const ProgramFolderAccess access;
+  if (!access.ready()) return ::GetLastError();
+  SECURITY_ATTRIBUTES attributes = {sizeof(attributes), access.descriptor(), FALSE};
+  return ::CreateDirectoryW(LongPathForm(folder).c_str(), &attributes) ? 0 : ::GetLastError();
 }
 
 }  // namespace sys

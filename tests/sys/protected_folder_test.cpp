@@ -111,6 +111,24 @@ TEST(ProtectedFolderTest, FolderAndEverythingBelowGetTheProgramFolderList) {
   EXPECT_FALSE(ReadAccess(temp.Child(L"澜启")).isProtected);
 }
 
+// A folder the installer makes has the list from its first moment on, not
+// the one its parent hands down (which a standard user may have set).
+TEST(ProtectedFolderTest, FoldersAreMadeWithTheProgramFolderList) {
+  WinTempDir temp;
+  const std::wstring folder = temp.Child(L"lanqi");
+  const std::uint32_t error = sys::MakeProgramFolder(folder);
+  if (NeedsAdministrator(error)) GTEST_SKIP() << "needs administrator rights";
+  ASSERT_EQ(error, 0u);
+  EXPECT_EQ(sys::MakeProgramFolder(folder), static_cast<std::uint32_t>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(sys::MakeProgramFolder(temp.Child(L"missing\\lanqi")), static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND));
+  if (testing_support::RunningUnderWine()) GTEST_SKIP() << "this system keeps no access lists on files";
+  const Access access = ReadAccess(folder);
+  ASSERT_TRUE(access.read);
+  EXPECT_EQ(access.owner, L"S-1-5-32-544");
+  EXPECT_TRUE(access.isProtected);
+  EXPECT_EQ(access.aces, kProgramFolderAces);
+}
+
 TEST(ProtectedFolderTest, MissingFolderIsAnError) {
   WinTempDir temp;
   const std::uint32_t error = sys::ProtectProgramFolder(temp.Child(L"missing"));
