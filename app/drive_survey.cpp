@@ -44,11 +44,14 @@ DriveSurvey SurveyDrives(std::wstring_view defaultDir, float appSize, const std:
     if (!probe.fixed) continue;
     DriveInfo drive;
     drive.name = probe.root.substr(0, 2);
+    drive.accessLists = probe.volume == sys::VolumeAccessLists::kKept;
+    const bool proposed = AsciiUpper(drive.name) == proposedDrive;
+    if (proposed && !drive.accessLists) keepProposed = false;
     if (probe.freeRead) {
       drive.free = FreeMegabytes(probe.freeBytes);
       drive.freeText = FormatFreeSpace(drive.free);
       drive.enough = drive.free > appSize;
-      if (AsciiUpper(drive.name) == proposedDrive) {
+      if (proposed) {
         drive.selected = true;
         survey.best = drive;
         if (!drive.enough) keepProposed = false;
@@ -60,7 +63,7 @@ DriveSurvey SurveyDrives(std::wstring_view defaultDir, float appSize, const std:
   survey.proposedDir = std::wstring(defaultDir);
   if (!keepProposed) {
     for (DriveInfo& drive : survey.drives) {
-      if (!drive.enough) {
+      if (!drive.enough || !drive.accessLists) {
         drive.selected = false;
         continue;
       }

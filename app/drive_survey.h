@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/volume_access.h"
+
 namespace app {
 
 // One fixed drive, kept in m_vecDrives in the system's order.
@@ -17,6 +19,9 @@ struct DriveInfo {
   float free = 0;         // megabytes; 0 when unread
   bool enough = false;    // free > the needed size
   bool selected = false;  // the drive of the proposed directory
+  // Its file system keeps access lists: only such a drive is proposed
+  // (sys/volume_access.h).
+  bool accessLists = true;
 };
 
 // One root of GetLogicalDriveStringsW with what the system says of it.
@@ -25,6 +30,8 @@ struct DriveProbe {
   bool fixed = false;           // GetDriveTypeW(root) == DRIVE_FIXED
   bool freeRead = false;        // GetDiskFreeSpaceExW("D:") succeeded
   std::uint64_t freeBytes = 0;  // its total number of free bytes
+  // What GetVolumeInformationW(root) says of its access lists (fixed drives).
+  sys::VolumeAccessLists volume = sys::VolumeAccessLists::kKept;
 };
 
 // The roots in GetLogicalDriveStringsW's buffer: length / 4 slots of a
@@ -39,9 +46,12 @@ struct DriveSurvey {
   int pathState = 1;              // SetPathState: 2 when best has enough room, else 1
 };
 
-// The proposed directory keeps its drive when that drive has room or is not
-// a fixed drive; otherwise it moves to the first fixed drive with room. When
-// no drive has room it stays.
+// The proposed directory keeps its drive when that drive has room and keeps
+// access lists, or is not a fixed drive; otherwise it moves to the first
+// fixed drive with room whose file system keeps access lists (not FAT32 or
+// exFAT, nor one whose file system cannot be read: nothing installed there
+// could be protected). When there is none it stays, and the install button
+// then refuses such a drive.
 DriveSurvey SurveyDrives(std::wstring_view defaultDir, float appSize, const std::vector<DriveProbe>& probes);
 
 }  // namespace app

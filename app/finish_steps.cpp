@@ -8,7 +8,7 @@
 #include "app/installer_texts.h"
 #include "sys/fs_helpers.h"
 #include "sys/module_file.h"
-#include "sys/pinned_path.h"
+#include "sys/user_files.h"
 #include "sys/process_control.h"
 #include "sys/public_function.h"
 #include "sys/registry.h"
@@ -45,7 +45,7 @@ void RunFinishSteps(const FinishPaths& paths, const FinishOptions& options, cons
   }
   // The shell picks up the new shortcuts and icons.
   ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_FLUSH, nullptr, nullptr);
-  RunPostInstallScript(InstallDirWithSlash(paths.installDir), waitForScript);
+  RunPostInstallScript(paths.installFolder, InstallDirWithSlash(paths.installDir), waitForScript);
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 // No step is undone when a later one fails, and none shows anything.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 
@@ -28,6 +30,7 @@ struct FinishPaths {
   // uninstall entry.
   std::wstring verNo;
   std::wstring versionText = L"last";
+  HANDLE installFolder = nullptr;  // the window's hold of installDir (sys/install_folder.h)
 };
 
 // productid.xml in folder, byte for byte; an older, longer file is cut to

@@ -1,6 +1,8 @@
 #include "app/install_dir_rules.h"
 
 #include "app/text_util.h"
+#include "sys/folder_owner.h"
+#include "sys/tree_entry.h"
 
 namespace app {
 
@@ -70,6 +72,34 @@ std::vector<std::wstring> FoldersToProtect(const std::vector<std::wstring>& chai
     if (!existed[i] || (i + 1 == chain.size() && earlierInstallation)) folders.push_back(chain[i]);
   }
   return folders;
+}
+
+std::optional<InstallDirRefusal> RefuseInstallDir(const InstallDirFacts& facts, bool existed, const std::wstring& path) {
+  const std::wstring method = L"[CMainFrame::StartInstall] ";
+  const std::wstring at = L": " + path;
+  if (facts.openError != 0) {
+    return InstallDirRefusal{facts.openError, method + L"install directory not held, errCode=" +
+                                                  std::to_wstring(static_cast<std::int32_t>(facts.openError)) + at};
+  }
+  if (!facts.plainFolder) {
+    return InstallDirRefusal{sys::kErrorReparsePointEncountered,
+                             method + L"install directory is a link or no folder, refused" + at};
+  }
+  switch (facts.volume) {
+    case sys::VolumeAccessLists::kKept:
+      break;
+    case sys::VolumeAccessLists::kNone:
+      return InstallDirRefusal{kErrorNoAccessLists, method + L"the volume keeps no access lists (" + facts.fileSystem +
+                                                        L"), refused" + at};
+    case sys::VolumeAccessLists::kUnreadable:
+      return InstallDirRefusal{kErrorVolumeUnreadable, method + L"the volume's file system cannot be read, refused" + at};
+  }
+  if (existed && !sys::IsTrustedFolderOwner(facts.owner, facts.systemFolderOwner, facts.ownAccount)) {
+    return InstallDirRefusal{kErrorForeignOwner,
+                             method + L"install directory owned by " + (facts.owner.empty() ? L"nobody known" : facts.owner) +
+                                 L", not by Administrators, SYSTEM or TrustedInstaller, refused" + at};
+  }
+  return std::nullopt;
 }
 
 }  // namespace app

@@ -277,7 +277,8 @@ LRESULT CMainFrame::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& 
     g_pInstanceMutex.reset();
   };
   steps.launchClient = m_bLaunchClient != 0;
-  steps.startClient = [installDir] { StartClient(installDir); };
+  const HANDLE installFolder = m_installFolder.handle();
+  steps.startClient = [installFolder, installDir] { StartClient(installFolder, installDir); };
   steps.sendReport = [this] {
     std::vector<std::string> events = m_vecReportEvents.TakeAll();
     m_report.SendInstallReport(events);

@@ -14,6 +14,7 @@
 #include "kit/option.h"
 #include "msgbox/msgbox_wnd.h"
 #include "sys/directory_chain.h"
+#include "sys/install_folder.h"
 #include "sys/log_file.h"
 #include "sys/protected_folder.h"
 #include "sys/public_function.h"
@@ -29,6 +30,36 @@ constexpr int kPageLicense = 3;
 
 bool NamedAs(const kit::Control* control, const wchar_t* name) {
   return control != nullptr && control->GetName() == name;
+}
+
+// The folders of chain that were not there, each made with the program
+// folder's list from the start: a parent of the user's would otherwise hand
+// its rights down for a moment, long enough to open a handle that outlives
+// the protection. One made by someone else meanwhile counts as theirs. The
+// system error of the first that could not be made; 0 when all are there.
+std::uint32_t MakeMissingFolders(const std::vector<std::wstring>& chain, std::vector<bool>& existed) {
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    if (existed[i]) continue;
+    const std::uint32_t error = sys::MakeProgramFolder(chain[i]);
+    if (error == ERROR_ALREADY_EXISTS && ::PathIsDirectoryW(chain[i].c_str())) {
+      existed[i] = true;
+    } else if (error != 0) {
+      return error;
+    }
+  }
+  return 0;
+}
+
+app::InstallDirFacts FactsOf(const sys::InstallFolder& folder) {
+  app::InstallDirFacts facts;
+  facts.openError = folder.openError();
+  facts.plainFolder = folder.plainFolder();
+  facts.volume = folder.volume();
+  facts.fileSystem = folder.fileSystem();
+  facts.owner = folder.owner();
+  facts.systemFolderOwner = folder.systemFolderOwner();
+  facts.ownAccount = folder.ownAccount();
+  return facts;
 }
 
 }  // namespace
@@ -135,24 +166,44 @@ bool CMainFrame::CloseRunningClient() {
   return true;
 }
 
-// The install directory (protected) and the update folder; false after the
-// error was shown.
+// The install directory (checked, held, protected) and the update folder;
+// false after the error was shown.
 bool CMainFrame::CreateInstallFolders() {
   m_strInstallDir = m_pPathEdit ? m_pPathEdit->GetText() : m_strDefaultDir;
+  m_installFolder = sys::InstallFolder();
   const std::vector<std::wstring> chain = sys::DirectoryChain(m_strInstallDir + L"\\");
   std::vector<bool> existed;
   for (const std::wstring& folder : chain) existed.push_back(::PathIsDirectoryW(folder.c_str()) != FALSE);
-  if (!::PathFileExistsW(m_strInstallDir.c_str()) && EnsureDirectoryExists(m_strInstallDir + L"\\") == 0) {
-    Ask(app::CreateInstallDirErrorText(::GetLastError()), 0);
+  const auto refuse = [this](const app::InstallDirRefusal& refusal) {
+    CPublicFunction::WriteLog(refusal.log);
+    m_installFolder = sys::InstallFolder();
+    Ask(app::CreateInstallDirErrorText(refusal.error), 0);
+    return false;
+  };
+  // Nothing is made on a volume that could not protect it.
+  app::InstallDirFacts volume;
+  volume.volume = sys::VolumeOfRoot(m_strInstallDir.substr(0, 2) + L"\\");
+  if (const auto refusal = app::RefuseInstallDir(volume, false, m_strInstallDir)) return refuse(*refusal);
+  if (const std::uint32_t error = MakeMissingFolders(chain, existed)) {
+    Ask(app::CreateInstallDirErrorText(error), 0);
     return false;
   }
+  const bool dirExisted = !existed.empty() && existed.back();
+  m_installFolder = sys::InstallFolder::Hold(m_strInstallDir);
+  if (const auto refusal = app::RefuseInstallDir(FactsOf(m_installFolder), dirExisted, m_strInstallDir)) {
+    return refuse(*refusal);
+  }
   // Before anything is downloaded into it: what lands there runs elevated
-  // later, so no standard user may change it.
+  // later, so no standard user may change it. The install directory itself
+  // by the handle that holds it.
   for (const std::wstring& folder : app::FoldersToProtect(chain, existed)) {
-    const std::uint32_t error = sys::ProtectProgramFolder(folder);
+    const std::uint32_t error = folder == chain.back()
+                                    ? sys::ProtectProgramFolder(m_installFolder.handle(), m_installFolder.path())
+                                    : sys::ProtectProgramFolder(folder);
     if (error != 0) {
       CPublicFunction::WriteLog(L"[CMainFrame::StartInstall] ProtectProgramFolder fail, errCode=" +
                                 std::to_wstring(static_cast<int>(error)) + L": " + folder);
+      m_installFolder = sys::InstallFolder();
       Ask(app::CreateInstallDirErrorText(error), 0);
       return false;
     }

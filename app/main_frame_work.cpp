@@ -183,6 +183,7 @@ void CMainFrame::FinishInstall(bool startClient) {
   options.startOn = m_pOptStartOn != nullptr && m_pOptStartOn->IsSelected();
   app::FinishPaths paths;
   paths.installDir = m_paths.strInstallDir;
+  paths.installFolder = m_installFolder.handle();
   paths.updateDir = m_paths.strUpdateDir;
   paths.appSize = m_fAppSize;
   paths.verNo = m_updateCfg.cfg.verNo;

@@ -19,7 +19,8 @@
 #include "net/sha256_file.h"
 #include "zip/unzip_package.h"
 #include "sys/fs_helpers.h"
-#include "sys/pinned_path.h"
+#include "sys/open_entry.h"
+#include "sys/user_files.h"
 #include "sys/public_function.h"
 #include "sys/shared_value.h"
 
@@ -106,8 +107,12 @@ PackageChoice ChooseRunPackage(const PackageJob& job, const std::wstring& typeCf
   return choice;
 }
 
-// The stage of this run's earlier attempt, or of a package that did not check out.
-void RemoveStage(const RunPaths& paths) { WindowsSwapFiles(paths.places.installDir).RemoveTree(paths.places.stageDir); }
+// The stage of this run's earlier attempt, or of a package that did not check
+// out; never one a journal still reads.
+void RemoveStage(const RunPaths& paths) {
+  WindowsSwapFiles files(paths.places.installDir);
+  if (!files.Exists(paths.places.journal)) files.RemoveTree(paths.places.stageDir);
+}
 
 // The archive checked against the digest (when there is one) and unpacked
 // into the stage. The archive is held open, refusing writers, from the

@@ -159,36 +159,41 @@ void PackageStream::Unpack() {
       unpacked_.reason = "the archive could not be opened, error " + std::to_string(::GetLastError());
       return;
     }
-    ArchiveSource source(file.get(), SizeOrUnknown(view.total), &view.held);
-    zip::ZipEntryDecoder decoder(source);
-    zip::ZipEntryWriter writer(places_.stageTarget, decoder, places_.finalDir, zip::TargetKind::kFreshStage);
-    StageEntries entries(writer);
-    zip::ZipStreamReader reader(source, entries, limits_);
-    for (;;) {
-      source.SetSize(SizeOrUnknown(view.total));
-      reader.Advance(HeldBytes(view.held));
-      gate_.Want(reader.Wanted());
-      if (reader.stopped()) {
+    {
+      // The writer holds the stage's folders: it goes before the stage may.
+      ArchiveSource source(file.get(), SizeOrUnknown(view.total), &view.held);
+      zip::ZipEntryDecoder decoder(source);
+      zip::ZipEntryWriter writer(places_.stageTarget, decoder, places_.finalDir, zip::TargetKind::kFreshStage);
+      StageEntries entries(writer);
+      zip::ZipStreamReader reader(source, entries, limits_);
+      for (;;) {
+        source.SetSize(SizeOrUnknown(view.total));
+        reader.Advance(HeldBytes(view.held));
+        gate_.Want(reader.Wanted());
+        if (reader.stopped()) {
+          unpacked_.reason = reader.reason();
+          return;
+        }
+        if (view.ended) break;
+        view = gate_.WaitForChange(view);
+        if (view.generation != generation) {
+          again = true;
+          break;
+        }
+      }
+      if (!again && view.whole) {
+        ArchiveSource whole(sealed_.get(), view.total, nullptr);
+        unpacked_.unpacked = reader.Finish(whole);
         unpacked_.reason = reader.reason();
         return;
       }
-      if (view.ended) break;
-      view = gate_.WaitForChange(view);
-      if (view.generation != generation) {
-        // What was unpacked came from bytes that no longer hold.
-        DeleteDirectoryTree(places_.stageTarget.substr(0, places_.stageTarget.size() - 1));
-        again = true;
-        break;
-      }
     }
-    if (again) continue;
-    if (!view.whole) {
+    if (!again) {
       unpacked_.reason = "the download ended before the archive was whole";
       return;
     }
-    ArchiveSource whole(sealed_.get(), view.total, nullptr);
-    unpacked_.unpacked = reader.Finish(whole);
-    unpacked_.reason = reader.reason();
+    // What was unpacked came from bytes that no longer hold.
+    DeleteDirectoryTree(places_.stageTarget.substr(0, places_.stageTarget.size() - 1));
   }
 }
 

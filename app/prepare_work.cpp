@@ -4,7 +4,7 @@
 #include "app/installer_texts.h"
 #include "app/profile_file.h"
 #include "net/download_file.h"
-#include "sys/pinned_path.h"
+#include "sys/user_files.h"
 #include "sys/public_function.h"
 #include "sys/shared_value.h"
 #include "trust/cng_verifier.h"

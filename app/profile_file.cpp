@@ -4,6 +4,7 @@
 
 #include "net/utf8_text.h"
 #include "sys/handles.h"
+#include "sys/profile_bytes.h"
 
 namespace app {
 namespace {
@@ -29,16 +30,16 @@ std::string ReadSmallFile(const std::wstring& path) {
 ProfileText ReadProfileFile(const std::wstring& path) { return ProfileFromBytes(ReadSmallFile(path)); }
 
 ProfileText ProfileFromBytes(const std::string& bytes) {
-  const ProfileBytes profile = DetectProfileEncoding(bytes);
+  const sys::ProfileBytes profile = sys::DetectProfileEncoding(bytes);
   const std::string body(profile.body);
   switch (profile.encoding) {
-    case ProfileEncoding::kUtf8:
+    case sys::ProfileEncoding::kUtf8:
       return ProfileText(net::WideFromUtf8(body));
-    case ProfileEncoding::kUtf16Le:
-      return ProfileText(DecodeUtf16(profile.body, false));
-    case ProfileEncoding::kUtf16Be:
-      return ProfileText(DecodeUtf16(profile.body, true));
-    case ProfileEncoding::kAnsi:
+    case sys::ProfileEncoding::kUtf16Le:
+      return ProfileText(sys::DecodeUtf16(profile.body, false));
+    case sys::ProfileEncoding::kUtf16Be:
+      return ProfileText(sys::DecodeUtf16(profile.body, true));
+    case sys::ProfileEncoding::kAnsi:
       break;
   }
   return ProfileText(net::WideFromAnsi(body));

@@ -8,8 +8,6 @@ namespace app {
 
 namespace {
 
-bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
-
 std::wstring_view TrimView(std::wstring_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
@@ -24,24 +22,6 @@ std::wstring_view Unquote(std::wstring_view value) {
 }
 
 }  // namespace
-
-ProfileBytes DetectProfileEncoding(std::string_view bytes) {
-  if (StartsWith(bytes, "\xEF\xBB\xBF")) return {ProfileEncoding::kUtf8, bytes.substr(3)};
-  if (StartsWith(bytes, "\xFF\xFE")) return {ProfileEncoding::kUtf16Le, bytes.substr(2)};
-  if (StartsWith(bytes, "\xFE\xFF")) return {ProfileEncoding::kUtf16Be, bytes.substr(2)};
-  return {ProfileEncoding::kAnsi, bytes};
-}
-
-std::wstring DecodeUtf16(std::string_view body, bool bigEndian) {
-  std::wstring text;
-  text.reserve(body.size() / 2);
-  for (std::size_t i = 0; i + 1 < body.size(); i += 2) {
-    const unsigned first = static_cast<unsigned char>(body[i]);
-    const unsigned second = static_cast<unsigned char>(body[i + 1]);
-    text.push_back(static_cast<wchar_t>(bigEndian ? (first << 8 | second) : (second << 8 | first)));
-  }
-  return text;
-}
 
 ProfileText::ProfileText(std::wstring_view text) {
   // Keys above the first section header belong to a section without a name.

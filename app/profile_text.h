@@ -17,20 +17,6 @@
 
 namespace app {
 
-// How the bytes of an INI file are to be decoded; the byte-order mark is
-// outside body. Without a mark the file is in the system's ANSI code page,
-// which only the Windows layer can decode.
-enum class ProfileEncoding { kAnsi, kUtf8, kUtf16Le, kUtf16Be };
-
-struct ProfileBytes {
-  ProfileEncoding encoding = ProfileEncoding::kAnsi;
-  std::string_view body;
-};
-
-ProfileBytes DetectProfileEncoding(std::string_view bytes);
-// UTF-16 body as wide text; an odd last byte is dropped.
-std::wstring DecodeUtf16(std::string_view body, bool bigEndian);
-
 // Longest text read from one key: a 260-character buffer with its terminator.
 inline constexpr std::size_t kProfileTextChars = 259;
 

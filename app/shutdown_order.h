@@ -25,7 +25,7 @@ struct ShutdownSteps {
   std::function<void()> closeWorkerBoxes;
   std::function<void()> releaseInstanceMutex;
   bool launchClient = false;       // m_bLaunchClient
-  std::function<void()> startClient;  // StartClient(strInstallDir)
+  std::function<void()> startClient;  // StartClient(the held strInstallDir)
   std::function<void()> sendReport;   // m_report.SendInstallReport(events)
 };
 

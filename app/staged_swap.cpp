@@ -139,8 +139,14 @@ RecoveryOutcome RecoverInterruptedSwap(SwapFiles& files, const SwapPlaces& place
   RecoveryOutcome outcome;
   std::wstring text;
   const bool hasJournal = files.ReadJournal(places.journal, text);
-  outcome.leftovers = hasJournal || files.Exists(places.stageDir) || files.Exists(places.backupDir);
+  const bool journalThere = hasJournal || files.Exists(places.journal);
+  outcome.leftovers = journalThere || files.Exists(places.stageDir) || files.Exists(places.backupDir);
   if (!outcome.leftovers) return outcome;  // the usual start: nothing to settle
+  if (!hasJournal && journalThere) {
+    outcome.journalUnreadable = true;
+    outcome.kept = true;
+    return outcome;
+  }
   const SwapJournal journal = hasJournal ? ParseJournal(text) : SwapJournal{};
   if (journal.valid) {
     outcome.interrupted = true;
@@ -148,7 +154,7 @@ RecoveryOutcome RecoverInterruptedSwap(SwapFiles& files, const SwapPlaces& place
   } else {
     RestoreUnjournaledBackup(files, places);
   }
-  if (outcome.notRestored.empty()) RemoveSwapFolders(files, places, true);
+  outcome.kept = !outcome.notRestored.empty() || !RemoveSwapFolders(files, places, true);
   return outcome;
 }
 

@@ -87,6 +87,12 @@ struct RecoveryOutcome {
   bool leftovers = false;    // a stage, backup or journal was there
   // As SwapOutcome::notRestored; the backup and journal then stay.
   std::vector<std::wstring> notRestored;
+  // A journal is there that cannot be read: nothing was settled.
+  bool journalUnreadable = false;
+  // The stage, backup and journal are all still there (a file not put back,
+  // the journal unreadable, or not deletable): nothing may be installed over
+  // them, nor the stage emptied, until a later run settles them.
+  bool kept = false;
 };
 
 // What a run that died left in the install directory, settled before
@@ -95,6 +101,8 @@ struct RecoveryOutcome {
 // installer's) gives its files back where the live place is empty. Then the
 // stage, the backup and the journal are removed, unless a file could not be
 // put back: a kept backup is never deleted, and the next run tries again.
+// A journal that is there but cannot be read settles nothing: without it the
+// backup cannot be told from a committed swap's.
 RecoveryOutcome RecoverInterruptedSwap(SwapFiles& files, const SwapPlaces& places);
 
 }  // namespace app

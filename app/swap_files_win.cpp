@@ -20,6 +20,10 @@ constexpr DWORD kJournalMaxBytes = 64u << 20;
 constexpr wchar_t kLogPutBack[] = L"[RecoverInterruptedSwap] an interrupted installation was put back: ";
 constexpr wchar_t kLogLeftovers[] = L"[RecoverInterruptedSwap] what an earlier run left was removed: ";
 constexpr wchar_t kLogNotRestored[] = L"[RecoverInterruptedSwap] not restored, kept in the backup folder: ";
+constexpr wchar_t kLogJournalUnreadable[] =
+    L"[RecoverInterruptedSwap] the journal cannot be read, its stage and backup are kept: ";
+constexpr wchar_t kLogJournalKept[] =
+    L"[RecoverInterruptedSwap] the journal cannot be deleted, its stage and backup are kept: ";
 
 bool IsSwapName(const std::wstring& name) {
   return name == kStageFolder || name == kBackupFolder || name == kJournalFile;
@@ -69,12 +73,10 @@ bool WindowsSwapFiles::MoveEntry(const std::wstring& from, const std::wstring& t
   if (!target.held()) return Refused(target.verdict());
   // The moved entry itself: a plain file (or a real folder), not a link to one.
   {
-    const sys::UniqueHandle entry = sys::OpenNoFollow(from, FILE_READ_ATTRIBUTES, sys::kShareAll);
-    std::uint32_t attributes = 0;
-    std::uint32_t links = 0;
-    if (!entry || !sys::QueryEntry(entry.get(), attributes, links)) return Failed();
-    const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || isFolder != folder) {
+    const sys::OpenedEntry entry = source.OpenEntry(FILE_READ_ATTRIBUTES, sys::kShareAll);
+    if (!entry) return Failed();
+    const bool isFolder = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if ((entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || isFolder != folder) {
       return Refused(sys::PinVerdict::kReparsePoint);
     }
   }
@@ -95,7 +97,7 @@ bool WindowsSwapFiles::Failed() {
 
 bool WindowsSwapFiles::MakeFolders(const std::wstring& path) {
   // Made and checked folder by folder below the install directory.
-  const sys::PinnedPath folders(installDir_, path + L"\\entry", true);
+  const sys::PinnedPath folders = sys::PinnedPath::FolderBelow(installDir_, path, true);
   return folders.held() || Refused(folders.verdict());
 }
 
@@ -149,9 +151,16 @@ bool SettleInterruptedSwap(const std::wstring& installDir) {
   WindowsSwapFiles files(places.installDir);
   const RecoveryOutcome outcome = RecoverInterruptedSwap(files, places);
   for (const std::wstring& path : outcome.notRestored) CPublicFunction::WriteLog(kLogNotRestored + path);
-  if (outcome.interrupted && outcome.notRestored.empty()) CPublicFunction::WriteLog(kLogPutBack + places.installDir);
-  else if (outcome.leftovers && outcome.notRestored.empty()) CPublicFunction::WriteLog(kLogLeftovers + places.installDir);
-  return outcome.notRestored.empty();
+  if (outcome.journalUnreadable) {
+    CPublicFunction::WriteLog(kLogJournalUnreadable + places.journal);
+  } else if (outcome.kept && outcome.notRestored.empty()) {
+    CPublicFunction::WriteLog(kLogJournalKept + places.journal);
+  } else if (outcome.interrupted && !outcome.kept) {
+    CPublicFunction::WriteLog(kLogPutBack + places.installDir);
+  } else if (outcome.leftovers && !outcome.kept) {
+    CPublicFunction::WriteLog(kLogLeftovers + places.installDir);
+  }
+  return !outcome.kept;
 }
 
 StagedTree ListStagedTree(const std::wstring& stageDir) {

@@ -50,8 +50,9 @@ class WindowsSwapFiles final : public SwapFiles {
 StagedTree ListStagedTree(const std::wstring& stageDir);
 
 // Settles what a run that died left in installDir (RecoverInterruptedSwap)
-// and logs it. False when old files could not be put back: they stay in the
-// backup, and nothing may be installed over them in this run.
+// and logs it. False when it kept the stage and backup (old files could not
+// be put back, or the journal could not be read or deleted): nothing may be
+// installed over them in this run.
 bool SettleInterruptedSwap(const std::wstring& installDir);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/profile_file.h"
+#include "sys/install_folder.h"
 #include "sys/registry.h"
 #include "sys/shell_folders.h"
 
@@ -43,6 +44,7 @@ std::vector<DriveProbe> ProbeDrives() {
       ULARGE_INTEGER freeToCaller = {}, total = {}, totalFree = {};
       probe.freeRead = ::GetDiskFreeSpaceExW(root.substr(0, 2).c_str(), &freeToCaller, &total, &totalFree) != 0;
       if (probe.freeRead) probe.freeBytes = totalFree.QuadPart;
+      probe.volume = sys::VolumeOfRoot(root);
     }
     probes.push_back(std::move(probe));
   }

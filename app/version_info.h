@@ -28,7 +28,8 @@ VersionInfo ReadVersionInfo(const UpdateCfg& cfg);
 std::wstring InstalledDirectory();
 
 // Every root of GetLogicalDriveStringsW with its type and, for fixed drives,
-// the free space, for SurveyDrives.
+// the free space and whether its file system keeps access lists, for
+// SurveyDrives.
 std::vector<DriveProbe> ProbeDrives();
 
 }  // namespace app

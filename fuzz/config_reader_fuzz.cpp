@@ -10,17 +10,18 @@
 #include "app/profile_text.h"
 #include "app/text_util.h"
 #include "app/update_cfg.h"
+#include "sys/profile_bytes.h"
 
 namespace {
 
 // Stands in for the ANSI code page, which only Windows can decode.
 std::wstring DecodeForFuzzing(std::string_view bytes) {
-  const app::ProfileBytes detected = app::DetectProfileEncoding(bytes);
+  const sys::ProfileBytes detected = sys::DetectProfileEncoding(bytes);
   switch (detected.encoding) {
-    case app::ProfileEncoding::kUtf16Le:
-      return app::DecodeUtf16(detected.body, false);
-    case app::ProfileEncoding::kUtf16Be:
-      return app::DecodeUtf16(detected.body, true);
+    case sys::ProfileEncoding::kUtf16Le:
+      return sys::DecodeUtf16(detected.body, false);
+    case sys::ProfileEncoding::kUtf16Be:
+      return sys::DecodeUtf16(detected.body, true);
     default:
       return std::wstring(detected.body.begin(), detected.body.end());
   }

@@ -22,7 +22,9 @@ bool AskAutomaticProxy(const std::wstring& url, const wchar_t* scriptUrl, bool& 
     options.dwFlags = WINHTTP_AUTOPROXY_AUTO_DETECT;
     options.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
   }
-  options.fAutoLogonIfChallenged = TRUE;
+  // Whoever answers WPAD on a hotspot could ask for the user's Windows
+  // credentials: a script behind a challenge is no script.
+  options.fAutoLogonIfChallenged = FALSE;
   net::ProxyInfo info;
   if (!::WinHttpGetProxyForUrl(session.get(), url.c_str(), &options, info.put())) return false;
   found = info.get().lpszProxy != nullptr && *info.get().lpszProxy != L'\0';

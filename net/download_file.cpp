@@ -1,12 +1,11 @@
 #include "net/download_file.h"
 
 #include <windows.h>
-#include <urlmon.h>
 
 #include "net/arrival_listener.h"
-#include "net/bind_callback.h"
 #include "net/curl_download.h"
 #include "net/memory_sink.h"
+#include "net/moniker_stream.h"
 #include "net/parent_directory.h"
 #include "net/resume_range.h"
 #include "net/staged_file.h"
@@ -32,20 +31,28 @@ bool EnsureParentDirectory(const std::wstring& path) {
 
 int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, int* bWork, float* progress,
                           const net::TransferLimits& limits) {
-  // urlmon writes by path, whatever the answer: under a name of its own,
-  // while the folders are held and both files checked (sys/pinned_path.h).
-  // The target changes only with a whole body of an answer that delivers.
+  // The body comes from the moniker's stream, never from the user's cache
+  // (where URLDownloadToFileW would leave it for a program of the same
+  // account to change before the copy), and is written by our own handle
+  // under a name of its own beside the target: the target changes only with
+  // a whole body of an answer that delivers.
   net::StagedFile staged(path);
-  if (!staged.Ready()) {
+  sys::UniqueHandle file = staged.Ready() ? staged.OpenForWriting() : sys::UniqueHandle();
+  if (!file) {
     CPublicFunction::WriteLog(net::DirectoryFailedText(path));
     return 0;
   }
   // A fresh query each time keeps caches between here and the server out of the way.
   const std::wstring uncachedUrl = url + L"?skq=" + std::to_wstring(static_cast<int>(::GetTickCount()));
-  CBindCallback callback(progress, bWork, uncachedUrl, limits);
-  HRESULT result = ::URLDownloadToFileW(nullptr, uncachedUrl.c_str(), staged.path().c_str(), 0,
-                                        static_cast<IBindStatusCallback*>(&callback));
-  result = callback.Outcome(result, L"DownloadFileByMoniker", uncachedUrl);
+  HRESULT result = net::ReadThroughMoniker(uncachedUrl, progress, bWork, limits, L"DownloadFileByMoniker",
+                                           [&file](const char* data, ULONG size) {
+                                             DWORD written = 0;
+                                             return ::WriteFile(file.get(), data, size, &written, nullptr) &&
+                                                            written == size
+                                                        ? S_OK
+                                                        : HRESULT_FROM_WIN32(::GetLastError());
+                                           });
+  file.reset();  // renamed by a handle of its own, which this one would not share
   if (result == S_OK && !staged.ReplaceTarget()) result = HRESULT_FROM_WIN32(::GetLastError());
   if (result == S_OK) return 1;
   CPublicFunction::WriteLog(net::MonikerFailedText(uncachedUrl, result));

@@ -38,8 +38,9 @@ int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::ws
 // Creates the missing directories of path's directory part. False on failure.
 bool EnsureParentDirectory(const std::wstring& path);
 
-// The last transport: URLDownloadToFileW on url + "?skq=<tick count>", into
-// path + ".incoming", which replaces path once the download is whole.
+// The last transport: the URL moniker's stream of url + "?skq=<tick count>"
+// (net/moniker_stream.h: never through the user's cache), written by handle
+// into path + ".incoming", which replaces path once the download is whole.
 int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, int* bWork, float* progress,
                           const net::TransferLimits& limits = {});
 

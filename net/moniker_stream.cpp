@@ -7,6 +7,7 @@
 #include "net/download_file.h"
 #include "net/download_progress.h"
 #include "net/memory_sink.h"
+#include "net/moniker_stream.h"
 #include "net/transfer_messages.h"
 #include "sys/handles.h"
 #include "sys/public_function.h"
@@ -17,16 +18,27 @@ constexpr ULONG kReadChunk = 16 * 1024;
 // The longest wait for news of a binding before the loop looks at the flag.
 constexpr DWORD kWaitMs = 1000;
 
-// The file route's callback (progress, cancel, HTTP status, redirects,
-// limits, the watchdog), plus what a stream binding passes on to it and the
-// file route's own wrapper answers there: the notifications are accepted,
-// and the bind information is a plain GET, never from the cache. Every
-// notification wakes a reader waiting for data.
+// The bind callback (progress, cancel, HTTP status, redirects, limits, the
+// watchdog), plus what a stream binding passes on to it. The binding is
+// asynchronous and pulls its data: only then does urlmon hand the body over
+// as it arrives instead of through a cache file (a synchronous binding, or
+// one that does not pull, always gets one). The bind information is a plain
+// GET of the newest version, never read from the cache nor written to it.
+// Every notification wakes the thread waiting for the binding's end.
 class StreamBindCallback : public CBindCallback {
  public:
-  StreamBindCallback(int* bWork, std::wstring url, const net::TransferLimits& limits)
-      : CBindCallback(nullptr, bWork, std::move(url), limits) {}
+  StreamBindCallback(float* progress, int* bWork, std::wstring url, const net::TransferLimits& limits,
+                     const net::TakeChunk& take)
+      : CBindCallback(progress, bWork, std::move(url), limits), m_take(take) {}
 
+  HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD reserved, IBinding* binding) override {
+    if (binding) {
+      binding->AddRef();
+      m_binding.reset();
+      *m_binding.put() = binding;
+    }
+    return CBindCallback::OnStartBinding(reserved, binding);
+  }
   HRESULT STDMETHODCALLTYPE OnProgress(ULONG progress, ULONG maximum, ULONG statusCode, LPCWSTR statusText) override {
     const HRESULT result = CBindCallback::OnProgress(progress, maximum, statusCode, statusText);
     Wake();
@@ -34,18 +46,36 @@ class StreamBindCallback : public CBindCallback {
   }
   HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT result, LPCWSTR text) override {
     CBindCallback::OnStopBinding(result, text);
+    m_bindResult = result;
     m_stopped = true;
+    m_binding.reset();
     Wake();
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC*, STGMEDIUM*) override {
+  // Reads what is there now, to E_PENDING: a pulling binding says no more
+  // until then.
+  HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC*, STGMEDIUM* medium) override {
     Wake();
-    return S_OK;
+    if (medium == nullptr || medium->tymed != TYMED_ISTREAM || medium->pstm == nullptr || FAILED(m_readResult)) {
+      return S_OK;
+    }
+    char chunk[kReadChunk];
+    for (;;) {
+      ULONG got = 0;
+      const HRESULT result = medium->pstm->Read(chunk, kReadChunk, &got);
+      if (got > 0) {
+        const HRESULT taken = m_take(chunk, got);
+        if (taken != S_OK) return Refuse(taken);
+      }
+      if (result == E_PENDING || result == S_FALSE || (result == S_OK && got == 0)) return S_OK;
+      if (FAILED(result)) return Refuse(result);
+    }
   }
   HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID, IUnknown*) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD* flags, BINDINFO* info) override {
     if (flags == nullptr || info == nullptr) return E_INVALIDARG;
-    *flags = BINDF_GETNEWESTVERSION | BINDF_NOWRITECACHE | BINDF_PRAGMA_NO_CACHE;
+    *flags = BINDF_ASYNCHRONOUS | BINDF_ASYNCSTORAGE | BINDF_PULLDATA | BINDF_GETNEWESTVERSION | BINDF_NOWRITECACHE |
+             BINDF_PRAGMA_NO_CACHE;
     const ULONG size = info->cbSize;
     ::ZeroMemory(info, size);
     info->cbSize = size;
@@ -55,7 +85,10 @@ class StreamBindCallback : public CBindCallback {
 
   // True once the binding ended: no more data will come.
   bool Stopped() const { return m_stopped; }
-  // Until the binding has news, or kWaitMs pass. urlmon may bring the news
+  // What the body's reading ended with: a refused chunk or a failed read,
+  // else the binding's own result.
+  HRESULT Result() const { return FAILED(m_readResult) ? m_readResult : m_bindResult; }
+  // Until the binding has news, or kWaitMs pass. urlmon brings the news
   // through this thread's messages, so they are handled meanwhile.
   void WaitForNews() {
     const HANDLE event = m_news.get();
@@ -72,17 +105,25 @@ class StreamBindCallback : public CBindCallback {
   void Wake() {
     if (m_news) ::SetEvent(m_news.get());
   }
+  HRESULT Refuse(HRESULT result) {
+    m_readResult = result;
+    if (m_binding) m_binding->Abort();
+    return result;
+  }
 
+  const net::TakeChunk& m_take;
+  sys::ComPtr<IBinding> m_binding;
+  HRESULT m_readResult = S_OK;
+  HRESULT m_bindResult = E_FAIL;
   sys::UniqueHandle m_news{::CreateEventW(nullptr, FALSE, FALSE, nullptr)};
   std::atomic<bool> m_stopped{false};
 };
 
-// The body read from the moniker's stream into sink; never through a file.
-// The callback is registered on the bind context, so the binding asks it for
-// IHttpNegotiate and it hears the HTTP status, as on the file route. Without
-// BINDF_ASYNCHRONOUS the binding completes within BindToStorage, or hands
-// out the stream once the first bytes are there.
-HRESULT ReadStream(const std::wstring& url, StreamBindCallback& callback, int* bWork, net::MemorySink& sink) {
+// The body read from the moniker's stream into take. The callback is
+// registered on the bind context, so the binding asks it for IHttpNegotiate
+// and it hears the HTTP status. The binding runs on this thread's messages
+// until it stops (done, failed, or aborted by the callback or its watchdog).
+HRESULT ReadStream(const std::wstring& url, StreamBindCallback& callback) {
   sys::ComPtr<IMoniker> moniker;
   HRESULT result = ::CreateURLMonikerEx(nullptr, url.c_str(), moniker.put(), URL_MK_UNIFORM);
   if (FAILED(result)) return result;
@@ -93,36 +134,36 @@ HRESULT ReadStream(const std::wstring& url, StreamBindCallback& callback, int* b
   if (FAILED(result)) return result;
   sys::ComPtr<IStream> stream;
   result = moniker->BindToStorage(context.get(), nullptr, IID_IStream, stream.put_void());
-  ::RevokeBindStatusCallback(context.get(), static_cast<IBindStatusCallback*>(&callback));
-  if (FAILED(result)) return result;
-  if (!stream) return E_UNEXPECTED;
-  char chunk[kReadChunk];
-  for (;;) {
-    if (net::Cancelled(bWork)) return E_ABORT;
-    ULONG got = 0;
-    result = stream->Read(chunk, kReadChunk, &got);
-    if (got > 0 && !sink.Append(chunk, got)) return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
-    // A stream handed out before the whole body came asks to wait; after the
-    // binding ended (aborted by the watchdog, say) nothing more comes.
-    if (result == E_PENDING && got == 0) {
-      if (callback.Stopped()) return E_ABORT;
-      callback.WaitForNews();
-      continue;
-    }
-    if (FAILED(result)) return result;
-    if (result == S_FALSE || got == 0) return S_OK;
+  if (SUCCEEDED(result)) {
+    while (!callback.Stopped()) callback.WaitForNews();
+    result = callback.Result();
   }
+  ::RevokeBindStatusCallback(context.get(), static_cast<IBindStatusCallback*>(&callback));
+  return result;
 }
 
 }  // namespace
 
+namespace net {
+
+HRESULT ReadThroughMoniker(const std::wstring& url, float* progress, int* bWork, const TransferLimits& limits,
+                           const wchar_t* transport, const TakeChunk& take) {
+  StreamBindCallback callback(progress, bWork, url, limits, take);
+  const HRESULT result = ReadStream(url, callback);
+  // An error page, or a body after a redirect off https, is no download.
+  return callback.Outcome(result, transport, url);
+}
+
+}  // namespace net
+
 int DownloadToMemoryByMoniker(const std::wstring& url, int* bWork, net::MemorySink& sink,
                               const net::TransferLimits& limits) {
   const std::wstring uncachedUrl = url + L"?skq=" + std::to_wstring(static_cast<int>(::GetTickCount()));
-  StreamBindCallback callback(bWork, uncachedUrl, limits);
-  HRESULT result = ReadStream(uncachedUrl, callback, bWork, sink);
-  // An error page, or a body after a redirect off https, is no download.
-  result = callback.Outcome(result, L"DownloadToMemoryByMoniker", uncachedUrl);
+  const HRESULT result =
+      net::ReadThroughMoniker(uncachedUrl, nullptr, bWork, limits, L"DownloadToMemoryByMoniker",
+                              [&sink](const char* data, ULONG size) {
+                                return sink.Append(data, size) ? S_OK : HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+                              });
   if (result == S_OK) return 1;
   CPublicFunction::WriteLog(net::MonikerFailedText(uncachedUrl, result));
   return 0;

@@ -1,11 +1,10 @@
 #include "net/staged_file.h"
 
-#include <cstddef>
-#include <vector>
-
 namespace net {
 
-StagedFile::StagedFile(const std::wstring& target) : target_(target, true), staged_(target + L".incoming", true) {}
+// Both held sharing write: the staged file is renamed into their folder.
+StagedFile::StagedFile(const std::wstring& target)
+    : target_(target, true, sys::PinUse::kRenameInto), staged_(target + L".incoming", true, sys::PinUse::kRenameInto) {}
 
 StagedFile::~StagedFile() {
   const DWORD error = ::GetLastError();
@@ -18,26 +17,15 @@ bool StagedFile::Ready() const {
 }
 
 bool StagedFile::ReplaceTarget() {
-  const sys::UniqueHandle file = sys::OpenNoFollow(staged_.path(), DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES,
-                                                   sys::kShareAll);
+  const sys::OpenedEntry file = staged_.OpenEntry(DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES, sys::kShareAll);
   if (!file) return false;
-  std::uint32_t attributes = 0;
-  std::uint32_t links = 0;
-  if (!sys::QueryEntry(file.get(), attributes, links)) return false;
-  const sys::PinVerdict verdict = sys::WriteTargetVerdict(attributes, links);
+  const sys::PinVerdict verdict = sys::WriteTargetVerdict(file.attributes, file.links);
   if (verdict != sys::PinVerdict::kAllowed) {
     ::SetLastError(sys::ErrorForVerdict(verdict));
     return false;
   }
-  // By handle: what was checked is what is renamed.
-  const std::wstring& name = target_.path();
-  std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
-  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-  rename->ReplaceIfExists = TRUE;
-  rename->RootDirectory = nullptr;
-  rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
-  name.copy(rename->FileName, name.size());
-  if (!::SetFileInformationByHandle(file.get(), FileRenameInfo, rename, static_cast<DWORD>(buffer.size()))) return false;
+  // By handle, into the held folder: what was checked is what is renamed.
+  if (!sys::RenameByHandle(file.handle.get(), target_.folder(), target_.leaf())) return false;
   replaced_ = true;
   return true;
 }

@@ -1,6 +1,6 @@
-// A file that a writer going by path (the URL moniker) fills under a name of
-// its own beside the target: the target, and the bytes an earlier attempt
-// left there to continue, change only when the new file is whole.
+// A file that the URL moniker's body fills under a name of its own beside
+// the target: the target, and the bytes an earlier attempt left there to
+// continue, change only when the new file is whole.
 #pragma once
 
 #include <windows.h>
@@ -24,6 +24,9 @@ class StagedFile {
   // writer may run (while this object lives).
   bool Ready() const;
   const std::wstring& path() const { return staged_.path(); }
+  // The staged file opened for writing, emptied, by a checked handle that
+  // shares reading only; close it before ReplaceTarget.
+  sys::UniqueHandle OpenForWriting() const { return staged_.OpenForWriting(FILE_SHARE_READ, true); }
   // Renames the staged file, checked through its handle, over the target.
   // False, last error set, when it cannot.
   bool ReplaceTarget();

@@ -74,14 +74,17 @@ sys::ComPtr<IShellDispatch2> DesktopShell() {
 
 }  // namespace
 
-bool StartThroughDesktopShell(const std::wstring& file, const std::wstring& parameters, const std::wstring& directory) {
+DesktopShellResult RunThroughDesktopShell(const std::wstring& file, const std::wstring& parameters,
+                                          const std::wstring& directory, const wchar_t* verb, int show) {
   const sys::ComPtr<IShellDispatch2> shell = DesktopShell();
-  if (!shell) return false;
+  if (!shell) return DesktopShellResult::kNoShell;
   const UniqueBstr fileText(::SysAllocString(file.c_str()));
   const UniqueBstr parameterText(::SysAllocString(parameters.c_str()));
   const UniqueBstr directoryText(::SysAllocString(directory.c_str()));
-  const UniqueBstr verb(::SysAllocString(L"open"));
-  if (!fileText || !parameterText || !directoryText || !verb) return false;
+  const UniqueBstr verbText(::SysAllocString(verb));
+  if (!fileText || !parameterText || !directoryText || !verbText) return DesktopShellResult::kRefused;
   return SUCCEEDED(shell->ShellExecute(fileText.get(), TextVariant(parameterText), TextVariant(directoryText),
-                                       TextVariant(verb), IntegerVariant(SW_SHOWNORMAL)));
+                                       TextVariant(verbText), IntegerVariant(show)))
+             ? DesktopShellResult::kDone
+             : DesktopShellResult::kRefused;
 }

@@ -2,79 +2,70 @@
 
 #include <windows.h>
 
-#include "sys/handles.h"
-#include "sys/long_path.h"
+#include <vector>
+
+#include "sys/open_entry.h"
 #include "sys/pinned_path.h"
 #include "sys/tree_entry.h"
+#include "sys/user_files.h"
 
 namespace {
 
 constexpr DWORD kPathChars = MAX_PATH;  // fixed buffers, terminator included
 
 constexpr DWORD kDeleteAccess = DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+// A folder being emptied: listed, entered and at last deleted through this
+// one handle, held without FILE_SHARE_DELETE meanwhile.
+constexpr DWORD kEmptyAccess = kDeleteAccess | FILE_LIST_DIRECTORY | FILE_TRAVERSE;
+constexpr DWORD kEmptyShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 bool Has(std::uint32_t attributes, DWORD bit) { return (attributes & bit) != 0; }
-
-// Deletes a real folder (now empty) or the link standing at path, through the
-// handle it is checked by.
-void DeleteEmptiedFolder(const std::wstring& path) {
-  const sys::UniqueHandle entry = sys::OpenNoFollow(path, kDeleteAccess, sys::kShareAll);
-  std::uint32_t attributes = 0;
-  std::uint32_t links = 0;
-  if (!entry || !sys::QueryEntry(entry.get(), attributes, links)) return;
-  if (Has(attributes, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) sys::DeleteByHandle(entry.get());
+bool IsRealFolder(std::uint32_t attributes) {
+  return Has(attributes, FILE_ATTRIBUTE_DIRECTORY) && !Has(attributes, FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-bool EmptyAndDelete(const std::wstring& folder, bool keepDotNames, bool limitPaths);
+bool EmptyAndDelete(HANDLE folder, const std::wstring& path, bool keepDotNames, bool limitPaths);
 
-// One listed entry: opened without following a link and judged by that
-// handle, not by what the listing said a moment before.
-void RemoveEntry(const std::wstring& path, const wchar_t* name, bool keepDotNames, bool limitPaths) {
-  sys::UniqueHandle entry = sys::OpenNoFollow(path, kDeleteAccess, sys::kShareAll);
-  std::uint32_t attributes = 0;
-  std::uint32_t links = 0;
-  if (!entry || !sys::QueryEntry(entry.get(), attributes, links)) return;  // in use or denied: left as it is
-  switch (sys::ActionForTreeEntry(name, attributes, keepDotNames)) {
+// One listed entry: opened in its folder without following a link and
+// judged by that handle, not by what the listing said a moment before.
+void RemoveEntry(HANDLE parent, const std::wstring& path, const sys::ListedEntry& listed, bool keepDotNames,
+                 bool limitPaths) {
+  // Only what the listing called a real folder is opened for listing too: a
+  // file is deleted with no more access than that takes.
+  const bool listable = IsRealFolder(listed.attributes);
+  const sys::OpenedEntry entry = sys::OpenEntryIn(parent, listed.name, listable ? kEmptyAccess : kDeleteAccess,
+                                                  listable ? kEmptyShare : sys::kShareAll);
+  if (!entry) return;  // in use or denied: left as it is
+  switch (sys::ActionForTreeEntry(listed.name, entry.attributes, keepDotNames)) {
     case sys::TreeEntryAction::kLeave:
       break;
     case sys::TreeEntryAction::kRemoveTree:
-      entry.reset();  // the listing needs the folder without a pending delete
-      EmptyAndDelete(path, keepDotNames, limitPaths);
-      break;
+      if (listable) EmptyAndDelete(entry.handle.get(), path, keepDotNames, limitPaths);
+      break;  // a file became a folder since the listing: left for now
     case sys::TreeEntryAction::kRemoveFolderLink:
     case sys::TreeEntryAction::kDeleteFile:
-      sys::DeleteByHandle(entry.get());  // read-only: left as it is
+      sys::DeleteByHandle(entry.handle.get());  // read-only: left as it is
       break;
   }
 }
 
-// Empties folder while it is held (nothing can swap it for a link
-// meanwhile), then deletes it. False when it cannot be listed. limitPaths:
-// paths beyond the fixed buffer are left alone rather than cut short.
-bool EmptyAndDelete(const std::wstring& folder, bool keepDotNames, bool limitPaths) {
-  const std::wstring pattern = folder + L"\\*.*";
-  if (limitPaths && pattern.size() >= kPathChars) return false;
-  {
-    const sys::UniqueHandle held = sys::HoldFolder(folder);
-    std::uint32_t attributes = 0;
-    std::uint32_t links = 0;
-    if (!held || !sys::QueryEntry(held.get(), attributes, links) || Has(attributes, FILE_ATTRIBUTE_REPARSE_POINT)) {
-      return false;
+// Empties the folder held by its handle (nothing can swap it for a link
+// meanwhile, and nothing in it is reached by path), then deletes it. False
+// when it cannot be listed. limitPaths: entries whose paths would pass the
+// fixed buffer are left alone rather than cut short.
+bool EmptyAndDelete(HANDLE folder, const std::wstring& path, bool keepDotNames, bool limitPaths) {
+  if (limitPaths && (path + L"\\*.*").size() >= kPathChars) return false;
+  std::vector<sys::ListedEntry> entries;
+  if (!sys::ListFolder(folder, entries)) return false;
+  for (const sys::ListedEntry& listed : entries) {
+    const std::wstring child = path + L"\\" + listed.name;
+    if (limitPaths && child.size() >= kPathChars) continue;
+    if (sys::ActionForTreeEntry(listed.name, listed.attributes, keepDotNames) == sys::TreeEntryAction::kLeave) {
+      continue;
     }
-    WIN32_FIND_DATAW entry;
-    sys::UniqueFindHandle find(::FindFirstFileW(sys::LongPathForm(pattern).c_str(), &entry));
-    if (!find) return false;
-    do {
-      const std::wstring path = folder + L"\\" + entry.cFileName;
-      if (limitPaths && path.size() >= kPathChars) continue;
-      if (sys::ActionForTreeEntry(entry.cFileName, entry.dwFileAttributes, keepDotNames) ==
-          sys::TreeEntryAction::kLeave) {
-        continue;
-      }
-      RemoveEntry(path, entry.cFileName, keepDotNames, limitPaths);
-    } while (::FindNextFileW(find.get(), &entry));
+    RemoveEntry(folder, child, listed, keepDotNames, limitPaths);
   }
-  DeleteEmptiedFolder(folder);
+  sys::DeleteByHandle(folder);  // fails while something is left in it
   return true;
 }
 
@@ -83,19 +74,14 @@ bool EmptyAndDelete(const std::wstring& folder, bool keepDotNames, bool limitPat
 bool RemoveTree(std::wstring folder, bool keepDotNames, bool limitPaths) {
   while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
   const sys::PinnedPath parents(folder, false);
-  if (!parents.held()) return false;
-  {
-    const sys::UniqueHandle entry = sys::OpenNoFollow(folder, kDeleteAccess, sys::kShareAll);
-    std::uint32_t attributes = 0;
-    std::uint32_t links = 0;
-    if (!entry || !sys::QueryEntry(entry.get(), attributes, links)) return false;
-    if (Has(attributes, FILE_ATTRIBUTE_REPARSE_POINT)) {
-      sys::DeleteByHandle(entry.get());
-      return true;
-    }
-    if (!Has(attributes, FILE_ATTRIBUTE_DIRECTORY)) return false;
+  const sys::OpenedEntry entry = parents.OpenEntry(kEmptyAccess, kEmptyShare);
+  if (!entry) return false;
+  if (Has(entry.attributes, FILE_ATTRIBUTE_REPARSE_POINT)) {
+    sys::DeleteByHandle(entry.handle.get());
+    return true;
   }
-  return EmptyAndDelete(folder, keepDotNames, limitPaths);
+  if (!Has(entry.attributes, FILE_ATTRIBUTE_DIRECTORY)) return false;
+  return EmptyAndDelete(entry.handle.get(), folder, keepDotNames, limitPaths);
 }
 
 }  // namespace

@@ -15,6 +15,18 @@ std::wstring WithoutTrailingSeparators(std::wstring text) {
   return text;
 }
 
+std::wstring WithSeparator(const std::wstring& path) {
+  return !path.empty() && IsSeparator(path.back()) ? path : path + L'\\';
+}
+
+// A folder's path as it is opened: without trailing separators, but "C:\"
+// (and "\") keep theirs, which names the volume's top folder.
+std::wstring FolderPathText(const std::wstring& path) {
+  std::wstring text = path;
+  while (text.size() > 1 && IsSeparator(text.back()) && text[text.size() - 2] != L':') text.pop_back();
+  return text;
+}
+
 bool SameIgnoringCase(wchar_t a, wchar_t b) {
   if (IsSeparator(a) && IsSeparator(b)) return true;
   return std::towupper(a) == std::towupper(b);
@@ -36,6 +48,53 @@ std::size_t LastSeparator(const std::wstring& path) { return path.find_last_of(L
 
 bool Has(std::uint32_t attributes, std::uint32_t bit) { return (attributes & bit) != 0; }
 
+// The path matched against the roots: a folder lies below itself.
+std::wstring Probe(const std::wstring& path, PinForm form) { return form == PinForm::kFolder ? WithSeparator(path) : path; }
+
+// The first folder and the components below it; the entry split off. The
+// folders from firstCreatable on may be made and share write as
+// madeShareWrite says; the ones before them share write.
+PinVerdict PlanFrom(const std::wstring& top, PinStep first, const std::wstring& path, PinForm form,
+                    std::size_t firstCreatable, bool madeShareWrite, PinPlan& plan) {
+  plan = PinPlan{};
+  std::vector<std::wstring> names;
+  if (!ComponentsBelowRoot(top, Probe(path, form), names)) return PinVerdict::kBadPath;
+  if (form == PinForm::kEntry) {
+    if (names.empty()) return PinVerdict::kBadPath;
+    plan.leaf = std::move(names.back());
+    names.pop_back();
+  }
+  first.name = FolderPathText(top);
+  plan.folders.push_back(std::move(first));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    PinStep step;
+    step.name = std::move(names[i]);
+    step.mayCreate = i >= firstCreatable;
+    step.sharesWrite = !step.mayCreate || madeShareWrite;
+    plan.folders.push_back(std::move(step));
+  }
+  return PinVerdict::kAllowed;
+}
+
+// Outside every per-user place: the entry's folder as it is.
+PinVerdict PlanOutside(const std::wstring& path, PinForm form, PinPlan& plan) {
+  plan = PinPlan{};
+  std::wstring folder = path;
+  if (form == PinForm::kEntry) {
+    const std::wstring entry = FolderPathText(path);
+    plan.leaf = LeafNameOf(entry);
+    if (plan.leaf.empty()) return PinVerdict::kBadPath;
+    folder = DirectoryPartOf(entry);
+  }
+  if (folder.empty()) return PinVerdict::kAllowed;  // a bare name in the current directory
+  PinStep step;
+  step.name = FolderPathText(folder);
+  step.judged = false;
+  step.sharesWrite = true;
+  plan.folders.push_back(std::move(step));
+  return PinVerdict::kAllowed;
+}
+
 }  // namespace
 
 bool ComponentsBelowRoot(const std::wstring& root, const std::wstring& path, std::vector<std::wstring>& components) {
@@ -48,13 +107,15 @@ bool ComponentsBelowRoot(const std::wstring& root, const std::wstring& path, std
     while (end < path.size() && !IsSeparator(path[end])) ++end;
     if (end > at) {
       std::wstring name = path.substr(at, end - at);
-      if (!IsUsableClientName(name) || IsReservedDeviceName(name)) return false;
+      if (!IsPlainName(name)) return false;
       components.push_back(std::move(name));
     }
     at = end;
   }
   return true;
 }
+
+bool IsPlainName(const std::wstring& name) { return IsUsableClientName(name) && !IsReservedDeviceName(name); }
 
 std::wstring DirectoryPartOf(const std::wstring& path) {
   const std::size_t at = LastSeparator(path);
@@ -66,8 +127,13 @@ std::wstring LeafNameOf(const std::wstring& path) {
   return at == std::wstring::npos ? path : path.substr(at + 1);
 }
 
-PinVerdict FolderVerdict(std::uint32_t attributes) {
-  if (Has(attributes, kAttributeReparsePoint)) return PinVerdict::kReparsePoint;
+bool IsLinkReparseTag(std::uint32_t reparseTag) {
+  constexpr std::uint32_t kNameSurrogate = 0x20000000;
+  return reparseTag == 0 || (reparseTag & kNameSurrogate) != 0;
+}
+
+PinVerdict FolderVerdict(std::uint32_t attributes, std::uint32_t reparseTag) {
+  if (Has(attributes, kAttributeReparsePoint) && IsLinkReparseTag(reparseTag)) return PinVerdict::kReparsePoint;
   if (!Has(attributes, kAttributeDirectory)) return PinVerdict::kNotAFolder;
   return PinVerdict::kAllowed;
 }
@@ -86,23 +152,6 @@ PinVerdict DeleteTargetVerdict(std::uint32_t attributes, bool wantFolder) {
   return PinVerdict::kAllowed;
 }
 
-PinVerdict WalkFolders(const std::wstring& root, const std::wstring& path, const FolderOpener& open) {
-  std::vector<std::wstring> names;
-  if (!ComponentsBelowRoot(root, path, names)) return PinVerdict::kBadPath;
-  // The last name is the file unless path ends with a separator.
-  if (!names.empty() && !IsSeparator(path.back())) names.pop_back();
-  std::wstring folder = WithoutTrailingSeparators(root);
-  for (const std::wstring& name : names) {
-    folder += L'\\';
-    folder += name;
-    std::uint32_t attributes = 0;
-    if (!open(folder, attributes)) return PinVerdict::kOpenFailed;
-    const PinVerdict verdict = FolderVerdict(attributes);
-    if (verdict != PinVerdict::kAllowed) return verdict;
-  }
-  return PinVerdict::kAllowed;
-}
-
 std::wstring LongestRootOf(const std::vector<std::wstring>& roots, const std::wstring& path) {
   std::wstring best;
   for (const std::wstring& root : roots) {
@@ -112,6 +161,58 @@ std::wstring LongestRootOf(const std::vector<std::wstring>& roots, const std::ws
     }
   }
   return best;
+}
+
+std::wstring OutermostRootOf(const std::vector<std::wstring>& roots, const std::wstring& path) {
+  std::wstring best;
+  for (const std::wstring& root : roots) {
+    std::size_t end = 0;
+    if (RootPrefixEnd(root, path, end) &&
+        (best.empty() || WithoutTrailingSeparators(root).size() < WithoutTrailingSeparators(best).size())) {
+      best = root;
+    }
+  }
+  return best;
+}
+
+PinVerdict PlanPin(const UserPlaces& places, const std::wstring& path, PinForm form, PinUse use, PinPlan& plan) {
+  std::vector<std::wstring> candidates;
+  for (const std::vector<std::wstring>* folders : {&places.roots, &places.profile}) {
+    for (const std::wstring& folder : *folders) {
+      if (!folder.empty()) candidates.push_back(folder);
+    }
+  }
+  const std::wstring probe = Probe(path, form);
+  const std::wstring innermost = LongestRootOf(candidates, probe);
+  if (innermost.empty()) return PlanOutside(path, form, plan);
+  const std::wstring top = OutermostRootOf(candidates, probe);
+  // The folders from the top down to the innermost root are never made.
+  std::vector<std::wstring> aboveInnermost;
+  if (!ComponentsBelowRoot(top, WithSeparator(innermost), aboveInnermost)) return PinVerdict::kBadPath;
+  PinStep first;
+  first.sharesWrite = true;
+  const PinVerdict verdict = PlanFrom(top, std::move(first), path, form, aboveInnermost.size(), false, plan);
+  if (verdict == PinVerdict::kAllowed && use == PinUse::kRenameInto) plan.folders.back().sharesWrite = true;
+  return verdict;
+}
+
+PinVerdict PlanPinBelow(const std::wstring& root, const std::wstring& path, PinForm form, PinPlan& plan) {
+  PinStep first;
+  first.judged = false;
+  first.sharesWrite = true;
+  return PlanFrom(root, std::move(first), path, form, 0, true, plan);
+}
+
+PinVerdict WalkPlan(const PinPlan& plan, const StepOpener& open) {
+  for (const PinStep& step : plan.folders) {
+    std::uint32_t attributes = 0;
+    std::uint32_t reparseTag = 0;
+    if (!open(step, attributes, reparseTag)) return PinVerdict::kOpenFailed;
+    if (!step.judged) continue;
+    const PinVerdict verdict = FolderVerdict(attributes, reparseTag);
+    if (verdict != PinVerdict::kAllowed) return verdict;
+  }
+  return PinVerdict::kAllowed;
 }
 
 }  // namespace sys

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <psapi.h>
-#include <shellapi.h>
 #include <tlhelp32.h>
 
 #include <vector>
@@ -10,6 +9,8 @@
 #include "sys/desktop_shell_start.h"
 #include "sys/file_version.h"
 #include "sys/handles.h"
+#include "sys/machine_environment.h"
+#include "sys/open_entry.h"
 #include "sys/pinned_path.h"
 #include "sys/public_function.h"
 #include "sys/script_command.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr wchar_t kClientMutex[] = L"LanQi Guard Main Streaming";
 constexpr DWORD kAfterTerminateWaitMs = 2000;
 constexpr wchar_t kScriptName[] = L"script.bat";
+constexpr wchar_t kClientBelowInstallDir[] = L"bin\\lanqi.exe";
 constexpr wchar_t kClientParameters[] = L"-f";
 
 void Log(const std::wstring& text) { CPublicFunction::WriteLog(text); }
@@ -66,6 +68,20 @@ void Terminate(DWORD processId) {
   }
 }
 
+// path names entry, which was reached through the held install directory:
+// a program the installer hands on by path is the one it checked.
+bool PathNamesEntry(const std::wstring& path, HANDLE entry) {
+  const sys::UniqueHandle byPath = sys::OpenNoFollow(path, FILE_READ_ATTRIBUTES, sys::kShareAll);
+  return byPath && sys::SameEntry(byPath.get(), entry);
+}
+
+bool IsPlainFile(HANDLE entry) {
+  std::uint32_t attributes = 0;
+  std::uint32_t links = 0;
+  return sys::QueryEntry(entry, attributes, links) &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
 // cmd.exe by its full path: a bare name would be looked up in the
 // installer's own folder first (typically Downloads), and run elevated.
 std::wstring CommandInterpreterPath() {
@@ -91,7 +107,7 @@ void KillClientProcesses(const std::wstring& text) {
   ::Sleep(kAfterTerminateWaitMs);
 }
 
-void StartClient(const std::wstring& installDir) {
+void StartClient(HANDLE installFolder, const std::wstring& installDir) {
   ::Sleep(2);
   Log(L"StartMainProcess 1");
   if (IsClientRunning()) {
@@ -100,36 +116,54 @@ void StartClient(const std::wstring& installDir) {
   }
   Log(L"StartMainProcess 2");
   ::SetCurrentDirectoryW(installDir.c_str());
-  const std::wstring client = installDir + L"\\bin\\lanqi.exe";
+  const std::wstring client = installDir + L"\\" + kClientBelowInstallDir;
   const std::wstring clientDir = installDir + L"\\bin";
-  // The client is the user's program, not ours to run elevated: the desktop
-  // shell starts it as the signed-in user where it can.
-  if (StartThroughDesktopShell(client, kClientParameters, clientDir)) {
-    Log(L"[StartClient] started through the desktop shell, as the signed-in user");
+  const sys::UniqueHandle clientFile =
+      sys::OpenBelow(installFolder, kClientBelowInstallDir, FILE_READ_ATTRIBUTES, sys::kShareAll);
+  if (!clientFile || !IsPlainFile(clientFile.get()) || !PathNamesEntry(client, clientFile.get())) {
+    Log(L"[StartClient] not started: bin\\lanqi.exe is no plain file of the held install directory");
   } else {
-    ::ShellExecuteW(nullptr, L"open", client.c_str(), kClientParameters, clientDir.c_str(), SW_SHOW);
-    Log(L"[StartClient] started by the installer itself: the desktop shell is not available");
+    // The client is the user's program, not ours to run elevated: only the
+    // desktop shell starts it, as the signed-in user.
+    switch (RunThroughDesktopShell(client, kClientParameters, clientDir, L"open", SW_SHOWNORMAL)) {
+      case DesktopShellResult::kDone:
+        Log(L"[StartClient] started through the desktop shell, as the signed-in user");
+        break;
+      case DesktopShellResult::kRefused:
+        Log(L"[StartClient] not started: the desktop shell refused it; the client starts from its shortcut");
+        break;
+      case DesktopShellResult::kNoShell:
+        Log(L"[StartClient] not started: no desktop shell of the signed-in user to start it as them; the client "
+            L"starts from its shortcut");
+        break;
+    }
   }
   Log(L"Open Main Progress,path=" + client);
   Log(L"StartMainProcess 3");
 }
 
-bool RunPostInstallScript(const std::wstring& installDir, const ProcessWait& waitForScript) {
+bool RunPostInstallScript(HANDLE installFolder, const std::wstring& installDir, const ProcessWait& waitForScript) {
   const std::wstring script = installDir + kScriptName;
-  // Held until the script has ended: the file that was checked is the one
-  // the interpreter reads; it cannot be replaced or renamed meanwhile.
-  sys::UniqueHandle scriptFile = sys::OpenNoFollow(script, GENERIC_READ, FILE_SHARE_READ);
+  if (installFolder == nullptr || installFolder == INVALID_HANDLE_VALUE) {
+    Log(L"[RunPostInstallScript] the install directory is not held, not run: " + script);
+    return false;
+  }
+  // Reached through the held install directory and held until the script
+  // has ended: the file that was checked is the one the interpreter reads;
+  // it cannot be replaced or renamed meanwhile.
+  sys::UniqueHandle scriptFile = sys::OpenBelow(installFolder, kScriptName, GENERIC_READ, FILE_SHARE_READ);
   if (!scriptFile) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;  // nothing to run
     Log(L"[RunPostInstallScript] script.bat not opened, LastError:" + std::to_wstring(static_cast<int>(error)));
     return false;
   }
-  std::uint32_t attributes = 0;
-  std::uint32_t links = 0;
-  if (!sys::QueryEntry(scriptFile.get(), attributes, links) ||
-      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+  if (!IsPlainFile(scriptFile.get())) {
     Log(L"[RunPostInstallScript] script.bat is not a plain file, not run");
+    return false;
+  }
+  if (!PathNamesEntry(script, scriptFile.get())) {
+    Log(L"[RunPostInstallScript] script.bat by its path is not the held one, not run: " + script);
     return false;
   }
   std::wstring commandLine = sys::PostInstallScriptCommandLine(CommandInterpreterPath(), script);
@@ -137,13 +171,20 @@ bool RunPostInstallScript(const std::wstring& installDir, const ProcessWait& wai
     Log(L"[RunPostInstallScript] script.bat path cannot be passed to the interpreter, not run: " + script);
     return false;
   }
+  // The machine's environment, not the user's: PATH and the like steer
+  // every bare command of the script.
+  std::wstring environment = sys::MachineScriptEnvironment();
+  if (environment.empty()) {
+    Log(L"[RunPostInstallScript] the machine's environment cannot be read, not run");
+    return false;
+  }
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
   // The install directory is the script's working folder, as it always was.
   if (!::CreateProcessW(CommandInterpreterPath().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW | CREATE_DEFAULT_ERROR_MODE, nullptr, installDir.c_str(), &startup,
-                        &process)) {
+                        CREATE_NO_WINDOW | CREATE_DEFAULT_ERROR_MODE | CREATE_UNICODE_ENVIRONMENT,
+                        environment.data(), installDir.c_str(), &startup, &process)) {
     return false;
   }
   const sys::UniqueHandle processHandle(process.hProcess);
@@ -152,6 +193,7 @@ bool RunPostInstallScript(const std::wstring& installDir, const ProcessWait& wai
                                    : ::WaitForSingleObject(processHandle.get(), INFINITE) == WAIT_OBJECT_0;
   if (!ended) return false;
   scriptFile.reset();
-  ::DeleteFileW(script.c_str());
+  const sys::UniqueHandle done = sys::OpenBelow(installFolder, kScriptName, DELETE | FILE_READ_ATTRIBUTES, sys::kShareAll);
+  if (done && IsPlainFile(done.get())) sys::DeleteByHandle(done.get());
   return true;
 }

@@ -14,16 +14,21 @@ bool IsClientRunning();
 // when none matches or text is empty.
 void KillClientProcesses(const std::wstring& text);
 // Starts installDir\bin\lanqi.exe -f in installDir\bin unless the client is
-// running: through the desktop shell as the signed-in user where it can,
-// otherwise itself; logs which. The installer's own current directory
-// becomes installDir.
-void StartClient(const std::wstring& installDir);
-// Runs installDir + "script.bat" (installDir ends with a backslash) through
-// the system's command interpreter, by its full path and with installDir as
-// the working folder, waits for it and deletes it. Only a plain file is run,
-// never a folder or a link. True when it ran, or when there is no script;
-// false when it was not a plain file or the interpreter could not be started
-// or waited for (the script then stays). waitForScript waits for the
-// interpreter's process (true once it has ended); by default a plain wait.
+// running, only through the desktop shell as the signed-in user, and only
+// when the file is a plain one reached through installFolder (installDir,
+// held: sys/install_folder.h). Where there is no such shell it is not
+// started at all (the person starts it from its shortcut); the log says
+// which. The installer's own current directory becomes installDir.
+void StartClient(HANDLE installFolder, const std::wstring& installDir);
+// Runs installDir + "script.bat" (installDir ends with a backslash, its
+// folder is held as installFolder) through the system's command
+// interpreter, by its full path, with installDir as the working folder and
+// the machine's environment (sys/script_environment.h), waits for it and
+// deletes it. Only a plain file reached through installFolder, which the
+// path still names, is run, never a folder or a link. True when it ran, or
+// when there is no script; false when it was not such a file or the
+// interpreter could not be started or waited for (the script then stays).
+// waitForScript waits for the interpreter's process (true once it has
+// ended); by default a plain wait.
 using ProcessWait = std::function<bool(HANDLE process)>;
-bool RunPostInstallScript(const std::wstring& installDir, const ProcessWait& waitForScript = {});
+bool RunPostInstallScript(HANDLE installFolder, const std::wstring& installDir, const ProcessWait& waitForScript = {});

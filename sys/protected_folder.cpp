@@ -1,11 +1,12 @@
 #include "sys/protected_folder.h"
 
 #include <windows.h>
-#include <aclapi.h>
 #include <sddl.h>
 
 #include "sys/handles.h"
-#include "sys/pinned_path.h"
+#include "sys/long_path.h"
+#include "sys/open_entry.h"
+#include "sys/protected_folder_rule.h"
 #include "sys/public_function.h"
 #include "sys/tree_entry.h"
 
@@ -27,23 +28,22 @@ class ProgramFolderAccess {
       return;
     }
     descriptor_.reset(descriptor);
-    BOOL present = FALSE, defaulted = FALSE;
-    ::GetSecurityDescriptorDacl(descriptor, &present, &dacl_, &defaulted);
-    ::GetSecurityDescriptorOwner(descriptor, &owner_, &defaulted);
   }
-  bool ready() const { return dacl_ != nullptr && owner_ != nullptr; }
+  bool ready() const { return descriptor_.valid(); }
+  PSECURITY_DESCRIPTOR descriptor() const { return descriptor_.get(); }
 
+  // The entry itself only (its descriptor says the list is protected). The
+  // system's propagation of a folder's list to what already lies below it
+  // (SetSecurityInfo) would reach through hard links and links; the entries
+  // below are given theirs one by one, each by the handle it was judged by.
   DWORD ApplyTo(HANDLE object) const {
-    return ::SetSecurityInfo(object, SE_FILE_OBJECT,
-                             OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION |
-                                 PROTECTED_DACL_SECURITY_INFORMATION,
-                             owner_, nullptr, dacl_, nullptr);
+    return ::SetKernelObjectSecurity(object, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, descriptor_.get())
+               ? 0
+               : ::GetLastError();
   }
 
  private:
   UniqueLocalMem<void> descriptor_;
-  PACL dacl_ = nullptr;
-  PSID owner_ = nullptr;
 };
 
 constexpr DWORD kAccess = READ_CONTROL | WRITE_DAC | WRITE_OWNER | FILE_READ_ATTRIBUTES;
@@ -59,27 +59,65 @@ void LogPassed(const std::wstring& path, DWORD error) {
                             std::to_wstring(static_cast<int>(error)) + L": " + path);
 }
 
+// FileDispositionInfoEx and its flags (Windows 10), which the toolchain's
+// headers give only to programs for Windows 10.
+constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+constexpr DWORD kDeleteAtOnce = 0x1 | 0x2 | 0x10;  // delete, POSIX semantics, ignore read-only
+
+// Removes the name entry was opened by, and nothing else: through a second
+// handle to the same file, never by the name again. Where Windows can, the
+// name goes at once, whoever has the file open, and a read-only one too
+// (whose attribute belongs to the other name as well, so it is not cleared);
+// elsewhere it goes when the last handle to it closes. 0, or why not.
+DWORD RemoveName(HANDLE entry) {
+  const OpenedEntry name = ReopenEntry(entry, DELETE, kShareAll);
+  if (!name.handle) return ::GetLastError();
+  DWORD flags = kDeleteAtOnce;
+  if (::SetFileInformationByHandle(name.handle.get(), kFileDispositionInfoEx, &flags, sizeof(flags))) return 0;
+  return DeleteByHandle(name.handle.get()) ? 0 : ::GetLastError();
+}
+
 // Entries left by an earlier installation, or by anybody while the folder was
-// open to them, get the same list: otherwise they keep the old one.
-void ProtectEntriesBelow(const std::wstring& folder, const ProgramFolderAccess& access) {
+// open to them, get the same list: otherwise they keep the old one. 0, or
+// the error of a planted name that could not be removed.
+DWORD ProtectEntriesBelow(const std::wstring& folder, const ProgramFolderAccess& access) {
   WIN32_FIND_DATAW entry;
   UniqueFindHandle find(::FindFirstFileW((folder + L"\\*").c_str(), &entry));
-  if (!find) return;
+  if (!find) return 0;
   do {
     const std::wstring name = entry.cFileName;
     if (name == L"." || name == L"..") continue;
     const std::wstring path = folder + L"\\" + name;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
-    const UniqueHandle object = OpenNoFollow(path, kAccess, kShareAll);
-    DWORD error = object ? 0 : ::GetLastError();
-    if (object && IsLink(object.get())) continue;  // made a link since it was listed
-    if (object) error = access.ApplyTo(object.get());
+    const OpenedEntry object = OpenEntry(path, kAccess, kShareAll);
+    if (!object.handle) {
+      LogPassed(path, ::GetLastError());
+      continue;
+    }
+    if (!object.queried) continue;
+    const ProtectAction action = ActionForProtectedEntry(object.attributes, object.links);
+    if (action == ProtectAction::kLeave) continue;  // made a link since it was listed
+    if (action == ProtectAction::kRemoveName) {
+      const DWORD error = RemoveName(object.handle.get());
+      if (error != 0) {
+        CPublicFunction::WriteLog(L"[ProtectProgramFolder] a second name of a file elsewhere, not removed, errCode=" +
+                                  std::to_wstring(static_cast<int>(error)) + L": " + path);
+        return error;
+      }
+      CPublicFunction::WriteLog(L"[ProtectProgramFolder] a second name of a file elsewhere, removed: " + path);
+      continue;
+    }
+    const DWORD error = access.ApplyTo(object.handle.get());
     if (error != 0) {
       LogPassed(path, error);
       continue;
     }
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ProtectEntriesBelow(path, access);
+    if (action == ProtectAction::kProtectTree) {
+      const DWORD refused = ProtectEntriesBelow(path, access);
+      if (refused != 0) return refused;
+    }
   } while (::FindNextFileW(find.get(), &entry));
+  return 0;
 }
 
 }  // namespace
@@ -89,19 +127,29 @@ std::uint32_t ProtectProgramFolder(const std::wstring& folder) {
   while (path.size() > 3 && path.back() == L'\\') path.pop_back();
   const UniqueHandle object = OpenNoFollow(path, kAccess, kShareAll);
   if (!object) return ::GetLastError();
-  if (IsLink(object.get())) return kErrorReparsePointEncountered;
+  return ProtectProgramFolder(object.get(), path);
+}
+
+std::uint32_t ProtectProgramFolder(HANDLE folder, const std::wstring& path) {
+  if (IsLink(folder)) return kErrorReparsePointEncountered;
   DWORD flags = 0;
-  if (::GetVolumeInformationByHandleW(object.get(), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+  if (::GetVolumeInformationByHandleW(folder, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
       (flags & FILE_PERSISTENT_ACLS) == 0) {
-    LogPassed(path, ERROR_NOT_SUPPORTED);
-    return 0;
+    LogPassed(path, ERROR_NO_SECURITY_ON_OBJECT);
+    return ERROR_NO_SECURITY_ON_OBJECT;
   }
   const ProgramFolderAccess access;
   if (!access.ready()) return ::GetLastError();
-  const DWORD error = access.ApplyTo(object.get());
+  const DWORD error = access.ApplyTo(folder);
   if (error != 0) return error;
-  ProtectEntriesBelow(path, access);
-  return 0;
+  return ProtectEntriesBelow(path, access);
+}
+
+std::uint32_t MakeProgramFolder(const std::wstring& folder) {
+  const ProgramFolderAccess access;
+  if (!access.ready()) return ::GetLastError();
+  SECURITY_ATTRIBUTES attributes = {sizeof(attributes), access.descriptor(), FALSE};
+  return ::CreateDirectoryW(LongPathForm(folder).c_str(), &attributes) ? 0 : ::GetLastError();
 }
 
 }  // namespace sys

@@ -7,7 +7,7 @@ std::wstring PostInstallScriptCommandLine(const std::wstring& interpreter, const
   for (const std::wstring* text : {&interpreter, &script}) {
     if (text->find_first_of(L"%\"") != std::wstring::npos) return std::wstring();
   }
-  return L"\"" + interpreter + L"\" /d /v:off /c \"\"" + script + L"\"\"";
+  return L"\"" + interpreter + L"\" /d /e:on /v:off /c \"\"" + script + L"\"\"";
 }
 
 }  // namespace sys

@@ -6,10 +6,11 @@
 
 namespace sys {
 
-// "INTERPRETER" /d /v:off /c ""SCRIPT"", or "" when script cannot be passed
-// safely. /d: the per-user AutoRun commands, which any program of the user
-// can set, are not run with our rights. /v:off: a "!" in the path stays
-// text whatever the user's registry says. The script goes by its full path,
+// "INTERPRETER" /d /e:on /v:off /c ""SCRIPT"", or "" when script cannot be
+// passed safely. /d: the per-user AutoRun commands, which any program of the
+// user can set, are not run with our rights. /e:on: the script's commands
+// mean what they mean everywhere, whatever the user's EnableExtensions says.
+// /v:off: a "!" in the path stays text whatever the user's registry says. The script goes by its full path,
 // so the interpreter never searches the current folder or PATH. The outer
 // quotes are the ones /c strips; the inner ones keep spaces, "&" and
 // parentheses literal. "%" would still be expanded on the command line and

@@ -1,21 +1,16 @@
 #include "sys/taskbar_pin.h"
 
 #include <windows.h>
-#include <shellapi.h>
 #include <shlwapi.h>
 
+#include "sys/desktop_shell_start.h"
 #include "sys/handles.h"
-#include "sys/pinned_path.h"
+#include "sys/user_files.h"
 #include "sys/product_names.h"
 #include "sys/shell_folders.h"
 #include "sys/shell_log.h"
 #include "sys/taskbar_version.h"
 
-namespace {
-
-bool ShellSucceeded(HINSTANCE result) { return reinterpret_cast<INT_PTR>(result) > 32; }
-
-}  // namespace
 
 bool IsTaskbarPinSupported() {
   DWORD major = 0;
@@ -31,20 +26,47 @@ bool IsTaskbarPinSupported() {
   return sys::IsTaskbarPinVersion(major, minor);
 }
 
+namespace {
+
+// verb on shortcut through the signed-in user's desktop shell, never from
+// this elevated process: a verb run here would run the user's own class
+// registration of it (HKCU\Software\Classes\lnkfile\shell\VERB\command)
+// with our rights. Not at all where Windows has no such verbs any more.
+// Logs which; true when the shell took it.
+bool RunTaskbarVerb(const wchar_t* method, const wchar_t* verb, const std::wstring& shortcut, int show) {
+  const std::wstring prefix = std::wstring(L"[") + method + L"] ";
+  if (!IsTaskbarPinSupported()) {
+    sys::LogPathLine((prefix + L"not run, this Windows has no taskbar verbs: ").c_str(), shortcut, L"");
+    return false;
+  }
+  switch (RunThroughDesktopShell(shortcut, L"", L"", verb, show)) {
+    case DesktopShellResult::kDone:
+      sys::LogPathLine((prefix + L"through the desktop shell, as the signed-in user: ").c_str(), shortcut, L"");
+      return true;
+    case DesktopShellResult::kRefused:
+      sys::LogPathLine((prefix + L"refused by the desktop shell: ").c_str(), shortcut, L"");
+      return false;
+    case DesktopShellResult::kNoShell:
+      break;
+  }
+  sys::LogPathLine((prefix + L"not run, no desktop shell of the signed-in user: ").c_str(), shortcut, L"");
+  return false;
+}
+
+}  // namespace
+
 bool PinToTaskbar(const std::wstring& shortcutPath) {
   if (!::PathFileExistsW(shortcutPath.c_str())) {
     sys::LogPathLine(L"快捷方式【", shortcutPath, L"】不存在，pin失败！");
     return false;
   }
-  const bool pinned =
-      ShellSucceeded(::ShellExecuteW(nullptr, L"taskbarpin", shortcutPath.c_str(), nullptr, nullptr, SW_SHOW));
+  const bool pinned = RunTaskbarVerb(L"PinToTaskbar", L"taskbarpin", shortcutPath, SW_SHOW);
   sys::LogPathLine(L"快捷方式【", shortcutPath, pinned ? L"】pin成功！" : L"】pin失败！");
   return pinned;
 }
 
 bool UnpinFromTaskbar(const std::wstring& shortcutPath, bool deleteFile) {
-  const bool unpinned =
-      ShellSucceeded(::ShellExecuteW(nullptr, L"taskbarunpin", shortcutPath.c_str(), nullptr, nullptr, SW_HIDE));
+  const bool unpinned = RunTaskbarVerb(L"UnpinFromTaskbar", L"taskbarunpin", shortcutPath, SW_HIDE);
   sys::LogPathLine(L"快捷方式【", shortcutPath, unpinned ? L"】unpin成功！" : L"】unpin失败！");
   if (deleteFile) sys::DeleteUserFile(shortcutPath);
   return unpinned;

@@ -1,5 +1,8 @@
 // Taskbar pinning through the shell verbs "taskbarpin" and "taskbarunpin",
-// offered on Windows 6.0 to 6.3 only.
+// offered on Windows 6.0 to 6.3 only. The verbs run in the signed-in user's
+// desktop shell, never in the elevated installer (sys/desktop_shell_start.h);
+// where there is none, or on another Windows version, they do not run at
+// all, and the log says which.
 #pragma once
 
 #include <string>
@@ -8,10 +11,11 @@
 // (sys/taskbar_version.h); the main window hides its taskbar option otherwise.
 bool IsTaskbarPinSupported();
 
-// Pins an existing shortcut; logs the outcome. True on success.
+// Pins an existing shortcut; logs the route and the outcome. True when the
+// desktop shell took it.
 bool PinToTaskbar(const std::wstring& shortcutPath);
-// Unpins the shortcut (whether or not it exists), logs the outcome and, when
-// deleteFile is set, deletes the file whatever the outcome.
+// Unpins the shortcut (whether or not it exists), logs the route and the
+// outcome and, when deleteFile is set, deletes the file whatever the outcome.
 bool UnpinFromTaskbar(const std::wstring& shortcutPath, bool deleteFile);
 
 // Unpins quickLaunch\<name>.lnk and deletes it, then unpins commonDesktop\<name>.lnk.

@@ -13,3 +13,7 @@ std::wstring GbkToWide(const std::string& text);
 std::string WideToThreadAcp(const std::wstring& text);
 // Text in the system ANSI code page to UTF-16.
 std::wstring AcpToWide(const std::string& text);
+// Whole texts, NUL characters included, to and from a code page (CP_ACP,
+// CP_UTF8, ...): what the profile functions do with an INI file's bytes.
+std::string WideToCodePage(unsigned int codePage, const std::wstring& text);
+std::wstring CodePageToWide(unsigned int codePage, const std::string& text);

@@ -23,5 +23,7 @@ int EnsureDirectoryExists(const std::wstring& path) {
   // Below a per-user folder the chain is made and checked by handle; the
   // folders are let go again at once, so callers that then write there go
   // through sys::PinnedPath themselves.
-  return sys::PinnedPath(path, true).held() ? 1 : 0;
+  const std::wstring folder = sys::DirectoryPartOf(path);
+  if (folder.empty()) return 1;  // a bare name: nothing to make
+  return sys::PinnedPath::Folder(folder, true).held() ? 1 : 0;
 }

@@ -7,16 +7,14 @@
 #include "zip/zip_metadata.h"
 #include "zip/zip_names.h"
 #include "sys/handles.h"
-#include "sys/long_path.h"
-#include "sys/pinned_path.h"
+#include "sys/open_entry.h"
 #include "sys/public_function.h"
 #include "sys/tree_entry.h"
+#include "sys/user_dirs.h"
 
 namespace zip {
 
 namespace {
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 std::wstring FullPathName(const std::wstring& path) {
   const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -96,6 +94,14 @@ void ApplyTimes(HANDLE file, const CentralRecord& entry) {
 // A file there that we may not touch: in use, or denied to us.
 bool HeldOrDenied(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED; }
 
+// Through a handle with FILE_WRITE_ATTRIBUTES, so that it can be deleted.
+bool ClearReadOnly(HANDLE file, std::uint32_t attributes) {
+  FILE_BASIC_INFO basic = {};
+  const DWORD rest = attributes & ~FILE_ATTRIBUTE_READONLY;
+  basic.FileAttributes = rest != 0 ? rest : FILE_ATTRIBUTE_NORMAL;  // 0 would mean "unchanged"
+  return ::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic)) != FALSE;
+}
+
 // An existing file is removed before its entry is written, by a handle that
 // does not follow links: the new file then takes the install directory's
 // access list rather than keeping the old one's, and a hard link or a link
@@ -103,33 +109,23 @@ bool HeldOrDenied(DWORD error) { return error == ERROR_SHARING_VIOLATION || erro
 // other, as the entry's own read-only files of an earlier installation must
 // be. 0 when nothing is in the way any more; ERROR_DIRECTORY for a real
 // folder; otherwise why the file stays (in use, or denied to us).
-DWORD RemoveExisting(const std::wstring& path) {
-  sys::UniqueHandle existing =
-      sys::OpenNoFollow(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, sys::kShareAll);
-  if (!existing) {
+DWORD RemoveExisting(HANDLE folder, const std::wstring& name) {
+  const sys::OpenedEntry existing =
+      sys::OpenEntryIn(folder, name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, sys::kShareAll);
+  if (!existing.handle) {
     const DWORD error = ::GetLastError();
-    return HeldOrDenied(error) ? error : 0;  // otherwise nothing there (or no such path) to replace
+    return HeldOrDenied(error) ? error : 0;  // otherwise nothing there to replace
   }
-  std::uint32_t attributes = 0;
-  std::uint32_t links = 0;
-  if (!sys::QueryEntry(existing.get(), attributes, links)) return ::GetLastError();
+  if (!existing.queried) return ::GetLastError();
   // A real folder of that name stays (no old file can pass for the entry
   // there); a link of either kind goes.
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+  if ((existing.attributes & FILE_ATTRIBUTE_DIRECTORY) && !(existing.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     return ERROR_DIRECTORY;
   }
-  if (attributes & FILE_ATTRIBUTE_READONLY) {
-    FILE_BASIC_INFO basic = {};
-    const DWORD rest = attributes & ~FILE_ATTRIBUTE_READONLY;
-    basic.FileAttributes = rest != 0 ? rest : FILE_ATTRIBUTE_NORMAL;  // 0 would mean "unchanged"
-    if (!::SetFileInformationByHandle(existing.get(), FileBasicInfo, &basic, sizeof(basic))) return ::GetLastError();
+  if ((existing.attributes & FILE_ATTRIBUTE_READONLY) && !ClearReadOnly(existing.handle.get(), existing.attributes)) {
+    return ::GetLastError();
   }
-  return sys::DeleteByHandle(existing.get()) ? 0 : ::GetLastError();
-}
-
-bool IsLinkFolder(const std::wstring& folder) {
-  const DWORD attributes = ::GetFileAttributesW(sys::LongPathForm(folder).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  return sys::DeleteByHandle(existing.handle.get()) ? 0 : ::GetLastError();
 }
 
 }  // namespace
@@ -143,15 +139,12 @@ ZipEntryWriter::ZipEntryWriter(std::wstring base, ZipEntryDecoder& decoder, std:
   if (!normalisedBase_.empty() && normalisedBase_.back() != L'\\') normalisedBase_ += L'\\';
 }
 
-std::wstring ZipEntryWriter::TargetPath(const CentralRecord& entry, const std::wstring& logName,
-                                        EntryOutcome& skipped) {
-  skipped = EntryOutcome::kSkipped;
-  const std::u16string decoded = DecodeName(entry.name);
-  if (decoded.size() > kMaxPathChars) {
+std::wstring ZipEntryWriter::TargetPath(const CentralRecord& entry, const std::wstring& logName) {
+  if (logName.size() > kMaxPathChars) {
     LogEntry(L"skip entry", L"name too long", logName);
     return std::wstring();
   }
-  const std::u16string safe = MakeSafeName(decoded);
+  const std::u16string safe = MakeSafeName(std::u16string(logName.begin(), logName.end()));
   const std::wstring fullPath = base_ + std::wstring(safe.begin(), safe.end());
   // Measured where the file ends up: the stage's longer path is written in
   // the long form, and must not cost the package a file that fits.
@@ -159,41 +152,37 @@ std::wstring ZipEntryWriter::TargetPath(const CentralRecord& entry, const std::w
     LogEntry(L"skip entry", L"path too long", logName);
     return std::wstring();
   }
-  if (!StaysInsideBase(safe) || !NormalisedInsideBase(fullPath)) {
+  // The folders and the file are made under the names Windows gives them
+  // (trailing dots and spaces go, as they always went).
+  std::wstring resolved;
+  if (!StaysInsideBase(safe) || !ResolvedInsideBase(fullPath, resolved)) {
     LogEntry(L"skip entry", L"outside the target directory", logName);
     return std::wstring();
   }
-  return fullPath;
+  return resolved;
 }
 
 EntryOutcome ZipEntryWriter::Extract(const CentralRecord& entry) {
   const std::u16string decoded = DecodeName(entry.name);
   const std::wstring logName(decoded.begin(), decoded.end());
-  EntryOutcome skipped = EntryOutcome::kSkipped;
-  const std::wstring fullPath = TargetPath(entry, logName, skipped);
-  if (fullPath.empty()) return skipped;
+  const std::wstring resolved = TargetPath(entry, logName);
+  if (resolved.empty()) return EntryOutcome::kSkipped;
 
   const std::uint32_t attributes = WindowsAttributes(entry.versionMadeBy, entry.externalAttributes);
+  EntryOutcome refusal = EntryOutcome::kSkipped;
   if (attributes & kAttrDirectory) {
-    const std::wstring folder = IsSeparator(fullPath.back()) ? fullPath : fullPath + L'\\';
-    if (!CreateDirectoryLevels(folder)) {
-      return Refuse(L"folder is a link, errCode=", sys::kErrorReparsePointEncountered, logName);
-    }
-    // A file another entry made in its place: the order of the entries decides.
-    if (kind_ == TargetKind::kFreshStage &&
-        !(::GetFileAttributesW(sys::LongPathForm(folder).c_str()) & FILE_ATTRIBUTE_DIRECTORY)) {
-      LogEntry(L"skip entry", L"a file in the way", logName);
-      return EntryOutcome::kNotCreated;
-    }
-    return EntryOutcome::kExtracted;
+    return HoldFolder(resolved, logName, refusal) ? EntryOutcome::kExtracted : refusal;
   }
-  if (!CreateDirectoryLevels(fullPath)) {
-    return Refuse(L"folder is a link, errCode=", sys::kErrorReparsePointEncountered, logName);
+  const std::wstring name = sys::LeafNameOf(resolved);
+  if (name.empty() || !sys::IsPlainName(name)) {
+    LogEntry(L"skip entry", L"name not usable", logName);
+    return EntryOutcome::kSkipped;
   }
-  return WriteFileEntry(entry, fullPath, attributes, logName);
+  if (!HoldFolder(sys::DirectoryPartOf(resolved), logName, refusal)) return refusal;
+  return WriteFileEntry(entry, name, attributes, logName);
 }
 
-EntryOutcome ZipEntryWriter::WriteFileEntry(const CentralRecord& entry, const std::wstring& fullPath,
+EntryOutcome ZipEntryWriter::WriteFileEntry(const CentralRecord& entry, const std::wstring& name,
                                             std::uint32_t attributes, const std::wstring& logName) {
   // Whatever can be refused up front is refused before the file is created, so
   // an existing file of that name keeps its bytes.
@@ -202,93 +191,99 @@ EntryOutcome ZipEntryWriter::WriteFileEntry(const CentralRecord& entry, const st
     LogEntry(L"skip entry", Widen(EntryStatusText(status)), logName);
     return EntryOutcome::kFailed;
   }
-  DWORD writeError = 0;
-  {
-    const auto create = [&] {
-      return sys::UniqueHandle(::CreateFileW(sys::LongPathForm(fullPath).c_str(), GENERIC_WRITE, 0, nullptr,
-                                             CREATE_NEW, attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    };
-    // Most names are new: only something in the way costs the look at it.
-    sys::UniqueHandle file = create();
-    DWORD error = file ? 0 : ::GetLastError();
-    const bool inTheWay = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED;
-    if (inTheWay && kind_ == TargetKind::kFreshStage) {
-      LogEntry(L"skip entry", L"another entry's file in the way, errCode=" + std::to_wstring(static_cast<int>(error)),
-               logName);
+  const HANDLE folder = folder_->folder();
+  const auto create = [&] {
+    return sys::OpenEntryIn(folder, name, GENERIC_WRITE | DELETE, 0, CREATE_NEW, attributes);
+  };
+  // Most names are new: only something in the way costs the look at it.
+  sys::OpenedEntry file = create();
+  DWORD error = file.handle ? 0 : ::GetLastError();
+  const bool inTheWay = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED;
+  if (inTheWay && kind_ == TargetKind::kFreshStage) {
+    LogEntry(L"skip entry", L"another entry's file in the way, errCode=" + std::to_wstring(static_cast<int>(error)),
+             logName);
+    return EntryOutcome::kNotCreated;
+  }
+  if (inTheWay) {
+    // What cannot be replaced fails the package: an old file, perhaps not
+    // ours, must never pass for the new one.
+    const DWORD removed = RemoveExisting(folder, name);
+    if (removed == ERROR_DIRECTORY) {
+      LogEntry(L"skip entry", L"folder in the way, errCode=" + std::to_wstring(static_cast<int>(removed)), logName);
       return EntryOutcome::kNotCreated;
     }
-    if (inTheWay) {
-      // What cannot be replaced fails the package: an old file, perhaps not
-      // ours, must never pass for the new one.
-      const DWORD removed = RemoveExisting(fullPath);
-      if (removed == ERROR_DIRECTORY) {
-        LogEntry(L"skip entry", L"folder in the way, errCode=" + std::to_wstring(static_cast<int>(removed)), logName);
-        return EntryOutcome::kNotCreated;
-      }
-      if (removed != 0) return Refuse(L"existing file not replaced, errCode=", removed, logName);
-      file = create();
-      error = file ? 0 : ::GetLastError();
-    }
-    if (!file) {
-      // A name this file system cannot hold is skipped, as it always was; a
-      // file that is there but not ours to replace fails the package.
-      if (HeldOrDenied(error)) return Refuse(L"create fail, errCode=", error, logName);
-      LogEntry(L"skip entry", L"create fail, errCode=" + std::to_wstring(static_cast<int>(error)), logName);
-      return EntryOutcome::kNotCreated;
-    }
-    FileSink sink(file.get());
-    status = decoder_.Finish(sink);
-    // An empty entry never hands over data, so its file keeps the times of its creation.
-    if (status == EntryStatus::kOk && sink.wrote()) ApplyTimes(file.get(), entry);
-    writeError = sink.error();
-  }  // closed here, before a damaged file is deleted
+    if (removed != 0) return Refuse(L"existing file not replaced, errCode=", removed, logName);
+    file = create();
+    error = file.handle ? 0 : ::GetLastError();
+  }
+  if (!file.handle) {
+    // A name this file system cannot hold is skipped, as it always was; a
+    // file that is there but not ours to replace fails the package.
+    if (HeldOrDenied(error)) return Refuse(L"create fail, errCode=", error, logName);
+    LogEntry(L"skip entry", L"create fail, errCode=" + std::to_wstring(static_cast<int>(error)), logName);
+    return EntryOutcome::kNotCreated;
+  }
+  FileSink sink(file.handle.get());
+  status = decoder_.Finish(sink);
+  // An empty entry never hands over data, so its file keeps the times of its creation.
+  if (status == EntryStatus::kOk && sink.wrote()) ApplyTimes(file.handle.get(), entry);
   if (status == EntryStatus::kOk) return EntryOutcome::kExtracted;
 
   std::wstring reason = Widen(EntryStatusText(status));
-  if (status == EntryStatus::kWriteError) reason += L", errCode=" + std::to_wstring(static_cast<int>(writeError));
-  if (attributes & kAttrReadOnly) ::SetFileAttributesW(sys::LongPathForm(fullPath).c_str(), FILE_ATTRIBUTE_NORMAL);
-  ::DeleteFileW(sys::LongPathForm(fullPath).c_str());
+  if (status == EntryStatus::kWriteError) reason += L", errCode=" + std::to_wstring(static_cast<int>(sink.error()));
+  // Deleted through the handle it was made with, once its handle closes.
+  if (attributes & kAttrReadOnly) ClearReadOnly(file.handle.get(), attributes);
+  sys::DeleteByHandle(file.handle.get());
   LogEntry(L"damaged entry deleted", reason, logName);
   return EntryOutcome::kFailed;
 }
 
 bool ZipEntryWriter::ApplyMetadata(const CentralRecord& entry) {
   const std::u16string decoded = DecodeName(entry.name);
-  EntryOutcome skipped = EntryOutcome::kSkipped;
-  const std::wstring fullPath = TargetPath(entry, std::wstring(decoded.begin(), decoded.end()), skipped);
-  if (fullPath.empty()) return false;
-  const sys::UniqueHandle file = sys::OpenNoFollow(fullPath, FILE_WRITE_ATTRIBUTES, sys::kShareAll);
-  if (!file) return false;
+  const std::wstring logName(decoded.begin(), decoded.end());
+  const std::wstring resolved = TargetPath(entry, logName);
+  EntryOutcome refusal = EntryOutcome::kSkipped;
+  if (resolved.empty() || !HoldFolder(sys::DirectoryPartOf(resolved), logName, refusal)) return false;
+  const sys::OpenedEntry file =
+      sys::OpenEntryIn(folder_->folder(), sys::LeafNameOf(resolved), FILE_WRITE_ATTRIBUTES, sys::kShareAll);
+  if (!file.handle) return false;
   // As Extract leaves them: the times only on a file that received data, and
   // the attributes a new file is made with (the archive bit included).
-  if (entry.uncompressedSize > 0) ApplyTimes(file.get(), entry);
+  if (entry.uncompressedSize > 0) ApplyTimes(file.handle.get(), entry);
   FILE_BASIC_INFO basic = {};
   basic.FileAttributes = WindowsAttributes(entry.versionMadeBy, entry.externalAttributes) | FILE_ATTRIBUTE_ARCHIVE;
-  return ::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof(basic)) != FALSE;
+  return ::SetFileInformationByHandle(file.handle.get(), FileBasicInfo, &basic, sizeof(basic)) != FALSE;
 }
 
-bool ZipEntryWriter::NormalisedInsideBase(const std::wstring& fullPath) const {
+bool ZipEntryWriter::ResolvedInsideBase(const std::wstring& fullPath, std::wstring& resolved) const {
   if (normalisedBase_.empty()) return false;
-  const std::wstring resolved = FullPathName(fullPath);
+  resolved = FullPathName(fullPath);
   return resolved.compare(0, normalisedBase_.size(), normalisedBase_) == 0;
 }
 
-bool ZipEntryWriter::CreateDirectoryLevels(const std::wstring& path) {
-  const std::size_t last = path.find_last_of(L"\\/");
-  if (last == std::wstring::npos) return true;
-  const std::wstring folder = path.substr(0, last + 1);
-  if (folder == lastDirectory_) return true;
-  for (std::size_t i = 1; i < folder.size(); ++i) {
-    if (IsSeparator(folder[i]) && folder[i - 1] != L':' && !IsSeparator(folder[i - 1])) {
-      const std::wstring level = folder.substr(0, i);
-      ::CreateDirectoryW(sys::LongPathForm(level).c_str(), nullptr);  // existing levels fail harmlessly
-      // Below the target, a junction or link left in an existing folder
-      // would carry the package's files anywhere.
-      if (i >= base_.size() && IsLinkFolder(level)) return false;
-    }
+bool ZipEntryWriter::HoldFolder(const std::wstring& folder, const std::wstring& logName, EntryOutcome& refusal) {
+  if (folder_ && folder == folderPath_) return true;
+  folder_.reset();
+  if (!targetMade_) EnsureDirectoryExists(normalisedBase_);
+  targetMade_ = true;
+  folderPath_ = folder;
+  sys::PinnedPath pin = sys::PinnedPath::FolderBelow(normalisedBase_, folder, true);
+  if (pin.held()) {
+    folder_.emplace(std::move(pin));
+    return true;
   }
-  lastDirectory_ = folder;
-  return true;
+  // Below the target, a junction or link left in an existing folder would
+  // carry the package's files anywhere.
+  const DWORD error = ::GetLastError();
+  if (pin.verdict() == sys::PinVerdict::kReparsePoint) {
+    refusal = Refuse(L"folder is a link, errCode=", sys::kErrorReparsePointEncountered, logName);
+  } else if (HeldOrDenied(error)) {
+    refusal = Refuse(L"create fail, errCode=", error, logName);
+  } else {
+    LogEntry(L"skip entry", L"create fail, errCode=" + std::to_wstring(static_cast<int>(error)), logName);
+    refusal = EntryOutcome::kNotCreated;
+  }
+  return false;
 }
 
 EntryOutcome ZipEntryWriter::Refuse(const wchar_t* reason, std::uint32_t error, const std::wstring& logName) {

@@ -1,10 +1,15 @@
 // Puts one entry of the package on disk: its directories, the file with its
 // attributes and times, and the log line when the entry is not extracted.
+// The folders below the target are made and held by handle, none of them a
+// link (sys/pinned_path.h), and the file is made in its held folder through
+// that folder's handle.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "sys/pinned_path.h"
 #include "zip/zip_entry_decoder.h"
 #include "zip/zip_records.h"
 
@@ -13,8 +18,8 @@ namespace zip {
 enum class EntryOutcome {
   kExtracted,
   kSkipped,     // a name that must not be used; the archive is not at fault
-  kNotCreated,  // skipped too: a name this file system cannot hold here, or a
-                // folder in the way (which the entries before it may have made)
+  kNotCreated,  // skipped too: a name this file system cannot hold here, or
+                // something in the way (which the entries before it may have made)
   kFailed,      // the entry cannot be decoded (refused before its file was touched, or
                 // found damaged while writing and deleted), or its file cannot be
                 // put in place (an existing one not replaced, a folder that is a
@@ -46,19 +51,24 @@ class ZipEntryWriter {
   std::uint32_t firstError() const { return firstError_; }
 
  private:
-  bool NormalisedInsideBase(const std::wstring& fullPath) const;
-  // The entry's file, or a reason (logged) to skip it; empty path then.
-  std::wstring TargetPath(const CentralRecord& entry, const std::wstring& logName, EntryOutcome& skipped);
-  // False when a level below base is a junction or link.
-  bool CreateDirectoryLevels(const std::wstring& path);
+  // The entry's path as Windows resolves it, when that stays inside base.
+  bool ResolvedInsideBase(const std::wstring& fullPath, std::wstring& resolved) const;
+  // The entry's path as Windows resolves it, or a reason (logged) to skip it;
+  // empty then.
+  std::wstring TargetPath(const CentralRecord& entry, const std::wstring& logName);
+  // Holds folder (made when missing) for this entry and the ones after it in
+  // the same folder; the outcome of a refusal otherwise.
+  bool HoldFolder(const std::wstring& folder, const std::wstring& logName, EntryOutcome& refusal);
   EntryOutcome Refuse(const wchar_t* reason, std::uint32_t error, const std::wstring& logName);
-  EntryOutcome WriteFileEntry(const CentralRecord& entry, const std::wstring& fullPath,
-                              std::uint32_t attributes, const std::wstring& logName);
+  EntryOutcome WriteFileEntry(const CentralRecord& entry, const std::wstring& name, std::uint32_t attributes,
+                              const std::wstring& logName);
 
   std::wstring base_;
   std::wstring finalBase_;
   std::wstring normalisedBase_;  // as Windows resolves it, ending in '\'
-  std::wstring lastDirectory_;   // most entries share the folder of the previous one
+  std::optional<sys::PinnedPath> folder_;  // most entries share the folder of the previous one
+  std::wstring folderPath_;
+  bool targetMade_ = false;  // the target folder itself, made at the first entry
   ZipEntryDecoder& decoder_;
   TargetKind kind_;
   std::uint32_t firstError_ = 0;

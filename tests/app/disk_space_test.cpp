@@ -10,6 +10,9 @@ constexpr std::uint64_t kMiB = 1024ull * 1024;
 app::DriveProbe Fixed(const wchar_t* root, std::uint64_t freeMiB) { return {root, true, true, freeMiB * kMiB}; }
 app::DriveProbe Unread(const wchar_t* root) { return {root, true, false, 0}; }
 app::DriveProbe Removable(const wchar_t* root) { return {root, false, true, 100000 * kMiB}; }
+app::DriveProbe OfVolume(const wchar_t* root, std::uint64_t freeMiB, sys::VolumeAccessLists volume) {
+  return {root, true, volume != sys::VolumeAccessLists::kUnreadable, freeMiB * kMiB, volume};
+}
 
 TEST(DiskSpaceTextTest, FreeSpace) {
   struct Case {
@@ -110,6 +113,23 @@ TEST(DriveSurveyTest, Outcomes) {
        L"D:\\games\\lanqi", L"所需空间：300MB （可用空间：50.00G）", 2},
       {"no drives", L"C:\\lanqi", 300, {}, L"C:\\lanqi", L"所需空间：300MB （可用空间：）", 1},
       {"empty proposal", L"", 300, {Fixed(L"C:\\", 51200)}, L"", L"所需空间：300MB （可用空间：）", 1},
+      // Nothing installed on FAT32 or exFAT could be protected: another
+      // drive is proposed, even one with less room.
+      {"proposed drive keeps no access lists", L"D:\\lanqi", 300,
+       {Fixed(L"C:\\", 1000), OfVolume(L"D:\\", 51200, sys::VolumeAccessLists::kNone)}, L"C:\\lanqi",
+       L"所需空间：300MB （可用空间：1000.00MB）", 2},
+      {"a drive that keeps none is passed over", L"C:\\lanqi", 300,
+       {Fixed(L"C:\\", 10), OfVolume(L"D:\\", 51200, sys::VolumeAccessLists::kNone), Fixed(L"E:\\", 2000)},
+       L"E:\\lanqi", L"所需空间：300MB （可用空间：1.95G）", 2},
+      {"a file system that cannot be read is passed over", L"C:\\lanqi", 300,
+       {Fixed(L"C:\\", 10), OfVolume(L"D:\\", 0, sys::VolumeAccessLists::kUnreadable), Fixed(L"E:\\", 2000)},
+       L"E:\\lanqi", L"所需空间：300MB （可用空间：1.95G）", 2},
+      {"proposed drive's file system cannot be read", L"D:\\lanqi", 300,
+       {Fixed(L"C:\\", 1000), OfVolume(L"D:\\", 0, sys::VolumeAccessLists::kUnreadable)}, L"C:\\lanqi",
+       L"所需空间：300MB （可用空间：1000.00MB）", 2},
+      // Stays for the install button to refuse, with the person's choice.
+      {"no other drive", L"D:\\lanqi", 300, {Fixed(L"C:\\", 10), OfVolume(L"D:\\", 51200, sys::VolumeAccessLists::kNone)},
+       L"D:\\lanqi", L"所需空间：300MB （可用空间：50.00G）", 2},
   };
   for (const auto& c : cases) {
     const auto survey = app::SurveyDrives(c.defaultDir, c.appSize, c.probes);

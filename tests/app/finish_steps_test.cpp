@@ -11,6 +11,7 @@
 #include "app/finish_steps.h"
 #include "lanqi_settings.h"
 #include "sys/fs_helpers.h"
+#include "sys/install_folder.h"
 #include "sys/product_names.h"
 #include "sys/registry.h"
 #include "sys/shell_folders.h"
@@ -70,9 +71,12 @@ class FinishStepsTest : public ::testing::Test {
     ::DeleteFileW((GetCommonDesktopDir() + L"\\" + g_productName + L".lnk").c_str());
     DeleteDirectoryTree(GetCommonStartMenuDir() + L"\\" + g_productName);
   }
-  app::FinishPaths Paths() const { return {install_.path(), update_.path() + L"\\", 300.5f, L"1.2.3", L"6"}; }
+  app::FinishPaths Paths() const {
+    return {install_.path(), update_.path() + L"\\", 300.5f, L"1.2.3", L"6", held_.handle()};
+  }
 
   WinTempDir install_;
+  const sys::InstallFolder held_ = sys::InstallFolder::Hold(install_.path());
   WinTempDir update_;
   ScopedRegistryValue runWow64_{HKEY_LOCAL_MACHINE, kRunWow64, L"LanQiLite_Starter"};
   ScopedRegistryValue runPlain_{HKEY_LOCAL_MACHINE, kRunPlain, L"LanQiLite_Starter"};

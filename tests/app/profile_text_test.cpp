@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/profile_text.h"
+#include "sys/profile_bytes.h"
 
 namespace {
 
@@ -89,19 +90,19 @@ TEST(ProfileTextTest, NumberValues) {
 TEST(ProfileTextTest, Encodings) {
   struct Case {
     std::string bytes;
-    app::ProfileEncoding encoding;
+    sys::ProfileEncoding encoding;
     std::size_t bodySize;
   };
   const Case cases[] = {
-      {"[a]", app::ProfileEncoding::kAnsi, 3},
-      {"\xEF\xBB\xBF[a]", app::ProfileEncoding::kUtf8, 3},
-      {std::string("\xFF\xFE[\0", 4), app::ProfileEncoding::kUtf16Le, 2},
-      {std::string("\xFE\xFF\0[", 4), app::ProfileEncoding::kUtf16Be, 2},
-      {"\xEF\xBB", app::ProfileEncoding::kAnsi, 2},
-      {"", app::ProfileEncoding::kAnsi, 0},
+      {"[a]", sys::ProfileEncoding::kAnsi, 3},
+      {"\xEF\xBB\xBF[a]", sys::ProfileEncoding::kUtf8, 3},
+      {std::string("\xFF\xFE[\0", 4), sys::ProfileEncoding::kUtf16Le, 2},
+      {std::string("\xFE\xFF\0[", 4), sys::ProfileEncoding::kUtf16Be, 2},
+      {"\xEF\xBB", sys::ProfileEncoding::kAnsi, 2},
+      {"", sys::ProfileEncoding::kAnsi, 0},
   };
   for (const auto& c : cases) {
-    const auto detected = app::DetectProfileEncoding(c.bytes);
+    const auto detected = sys::DetectProfileEncoding(c.bytes);
     EXPECT_EQ(detected.encoding, c.encoding);
     EXPECT_EQ(detected.body.size(), c.bodySize);
   }
@@ -109,12 +110,14 @@ TEST(ProfileTextTest, Encodings) {
 
 TEST(ProfileTextTest, Utf16Body) {
   const std::string le("[\0a\0]\0\x5F\x6F", 8);  // "[a]" and U+6F5F
-  EXPECT_EQ(app::DecodeUtf16(le, false), L"[a]\x6F5F");
+  EXPECT_EQ(sys::DecodeUtf16(le, false), L"[a]\x6F5F");
+  EXPECT_EQ(sys::EncodeUtf16(L"[a]\x6F5F", false), le);
+  EXPECT_EQ(sys::EncodeUtf16(L"[\x6F5F", true), std::string("\0[\x6F\x5F", 4));
   const std::string be("\0[\x6F\x5F\0", 5);  // odd last byte dropped
-  EXPECT_EQ(app::DecodeUtf16(be, true), L"[\x6F5F");
+  EXPECT_EQ(sys::DecodeUtf16(be, true), L"[\x6F5F");
   const std::string bytes = std::string("\xFF\xFE", 2) + std::string("[\0U\0]\0\n\0k\0=\0v\0", 14);
-  const auto detected = app::DetectProfileEncoding(bytes);
-  const app::ProfileText ini(app::DecodeUtf16(detected.body, false));
+  const auto detected = sys::DetectProfileEncoding(bytes);
+  const app::ProfileText ini(sys::DecodeUtf16(detected.body, false));
   EXPECT_EQ(ini.GetString(L"U", L"k", L""), L"v");
 }
 

@@ -27,7 +27,9 @@ class MapFiles : public SwapFiles {
  public:
   MapFiles(Tree tree, Folders folders) : tree(std::move(tree)), folders(std::move(folders)) {}
 
-  bool Exists(const std::wstring& path) override { return tree.count(path) != 0 || IsFolder(path); }
+  bool Exists(const std::wstring& path) override {
+    return tree.count(path) != 0 || journals.count(path) != 0 || IsFolder(path);
+  }
   bool Move(const std::wstring& from, const std::wstring& to) override {
     Step();
     if (refuse.count(from) != 0 || refuse.count(to) != 0 || tree.count(from) == 0 || Exists(to)) return false;
@@ -114,7 +116,7 @@ class MapFiles : public SwapFiles {
   }
   bool ReadJournal(const std::wstring& path, std::wstring& text) override {
     const auto it = journals.find(path);
-    if (it == journals.end()) return false;
+    if (it == journals.end() || unreadable) return false;
     text = it->second;
     return true;
   }
@@ -132,6 +134,7 @@ class MapFiles : public SwapFiles {
   std::set<std::wstring> refuse;  // moves from or to these, and these folders, fail
   int budget = -1;                // steps until the crash; -1: none
   bool refuseDelete = false;      // the journal cannot be deleted
+  bool unreadable = false;        // the journal is there but cannot be read (held by another program)
   bool deleted = false;           // a journal was deleted: the swap committed
 
  private:
@@ -302,9 +305,45 @@ TEST(StagedSwap, AJournalThatCannotBeDeletedDoesNotCommit) {
   EXPECT_EQ(files.tree, Both(Previous(), Staged()));
   EXPECT_EQ(files.journals.count(kJournal), 1u);
 
-  files.refuseDelete = false;
-  const RecoveryOutcome again = RecoverInterruptedSwap(files, SwapPlacesFor(kDir));
+  // A run while it still cannot be deleted puts back what there is to put
+  // back, but keeps the stage and backup the journal reads, and says so.
+  RecoveryOutcome again = RecoverInterruptedSwap(files, SwapPlacesFor(kDir));
   EXPECT_TRUE(again.notRestored.empty());
+  EXPECT_TRUE(again.kept);
+  EXPECT_EQ(files.tree, Both(Previous(), Staged()));
+  EXPECT_EQ(files.journals.count(kJournal), 1u);
+
+  files.refuseDelete = false;
+  again = RecoverInterruptedSwap(files, SwapPlacesFor(kDir));
+  EXPECT_TRUE(again.notRestored.empty());
+  EXPECT_FALSE(again.kept);
+  EXPECT_EQ(files.tree, Previous());
+  ExpectNoSwapLeft(files, "recovered");
+}
+
+// A journal that is there but cannot be read (another program holds it)
+// is no missing journal: without it a kept backup looks like a committed
+// swap's, whose replaced files go. Nothing is settled until it can be read.
+TEST(StagedSwap, AJournalThatCannotBeReadSettlesNothing) {
+  HeldBackup files(Both(Previous(), Staged()), StagedFolders());
+  files.refuse = {kStage + L"\\bin\\core.dll"};
+  ASSERT_EQ(SwapIntoPlace(files, SwapPlacesFor(kDir), kPackage).notRestored.size(), 1u);
+  files.held.clear();
+  files.refuse.clear();
+  const Tree kept = files.tree;
+
+  files.unreadable = true;
+  RecoveryOutcome again = RecoverInterruptedSwap(files, SwapPlacesFor(kDir));
+  EXPECT_TRUE(again.leftovers);
+  EXPECT_TRUE(again.journalUnreadable);
+  EXPECT_TRUE(again.kept);
+  EXPECT_EQ(files.tree, kept);
+  EXPECT_EQ(files.tree.at(kBackup + L"\\bin\\lanqi.exe"), "old exe");
+  EXPECT_EQ(files.journals.count(kJournal), 1u);
+
+  files.unreadable = false;
+  again = RecoverInterruptedSwap(files, SwapPlacesFor(kDir));
+  EXPECT_FALSE(again.kept);
   EXPECT_EQ(files.tree, Previous());
   ExpectNoSwapLeft(files, "recovered");
 }

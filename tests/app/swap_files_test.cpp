@@ -12,6 +12,7 @@
 #include "sys/handles.h"
 #include "sys/long_path.h"
 #include "tests/support/junction.h"
+#include "tests/support/log_tail.h"
 #include "tests/support/win_temp_dir.h"
 
 namespace app {
@@ -116,6 +117,34 @@ TEST_F(SwapFilesTest, AFolderMovedInWholeIsPutBackByTheNextRun) {
   EXPECT_TRUE(SettleInterruptedSwap(dir_.path() + L"\\"));
   EXPECT_EQ(Read(Live(L"bin\\lanqi.exe")), "old exe");
   EXPECT_FALSE(testing_support::PathExists(Live(L"data")));
+  EXPECT_TRUE(NothingOfTheSwapLeft());
+}
+
+// The same cut, while another program holds the journal so that it cannot
+// be read: the next run settles nothing (the old exe stays in the backup,
+// the new one in place), says so, and installs nothing over it; once the
+// journal can be read, a run puts it back.
+TEST_F(SwapFilesTest, AJournalThatCannotBeReadKeepsTheBackup) {
+  WindowsSwapFiles files(dir_.path());
+  ASSERT_TRUE(files.WriteJournal(places_.journal, EncodeJournal(SwapPlan{{}, {}, package_.files})));
+  ASSERT_TRUE(files.MakeFolders(places_.backupDir + L"\\bin"));
+  ASSERT_TRUE(files.Move(Live(L"bin\\lanqi.exe"), places_.backupDir + L"\\bin\\lanqi.exe"));
+  ASSERT_TRUE(files.Move(Staged(L"bin\\lanqi.exe"), Live(L"bin\\lanqi.exe")));
+  {
+    const sys::UniqueHandle held(
+        ::CreateFileW(places_.journal.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    const testing_support::LogTail log;
+    EXPECT_FALSE(SettleInterruptedSwap(dir_.path()));
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{testing_support::Gbk(
+                               L"[RecoverInterruptedSwap] the journal cannot be read, its stage and backup are kept: " +
+                               places_.journal)});
+    EXPECT_EQ(Read(places_.backupDir + L"\\bin\\lanqi.exe"), "old exe");
+    EXPECT_EQ(Read(Live(L"bin\\lanqi.exe")), "new exe");
+    EXPECT_EQ(Read(Staged(L"bin\\core.dll")), "new dll");
+  }
+  EXPECT_TRUE(SettleInterruptedSwap(dir_.path()));
+  EXPECT_EQ(Read(Live(L"bin\\lanqi.exe")), "old exe");
   EXPECT_TRUE(NothingOfTheSwapLeft());
 }
 

@@ -232,6 +232,12 @@ client_started_with() {  # dir, "-f" | directory suffix
         *) grep -qi "^current_directory=.*$2\$" <<<"$text" ;;
     esac
 }
+# Only the signed-in user's desktop shell starts the client (Wine's desktop,
+# which desktop-keeper holds, is one), never the elevated installer itself.
+client_started_by_shell() {  # dir
+    client_started "$1" && logged "[StartClient] started through the desktop shell, as the signed-in user"
+}
+client_not_started() { not logged "StartMainProcess 1" && not client_started "$1"; }
 
 # --- what the window shows -----------------------------------------------------
 # Colour of a point of the main window (layout coordinates) as "rrggbb".

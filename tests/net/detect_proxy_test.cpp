@@ -206,4 +206,24 @@ TEST_F(DetectProxyTest, AutomaticConfigurationScript) {
   }
 }
 
+// A script behind a challenge for Windows credentials, as any WPAD answerer
+// on a hotspot can send: the credentials never go out, so there is no script
+// and the manual settings (none here) decide. On Windows this proves that
+// the discovery does not log on by itself; Wine's discovery never does.
+TEST_F(DetectProxyTest, ScriptBehindACredentialChallengeGetsNoCredentials) {
+  server_.SetReply("challenged.pac", "function FindProxyForURL(url, host) { return \"PROXY 127.0.0.1:3128\"; }");
+  settings_.Set(kDirect | kUseScript, "", "",
+                "http://127.0.0.1:" + std::to_string(server_.httpPort()) + "/challenge/reply/challenged.pac");
+  const std::size_t mark = server_.Mark();
+  int kind = -7;
+  std::string proxyText;
+  std::string bypassText;
+  EXPECT_EQ(DetectProxy(server_.HttpUrl(L"/file/10"), kind, proxyText, bypassText), 0);
+  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(proxyText, "");
+  EXPECT_FALSE(server_.EventsWith(mark, "GET /challenge/reply/challenged.pac").empty())
+      << testing::PrintToString(server_.EventsSince(mark));
+  EXPECT_TRUE(server_.EventsWith(mark, "auth=").empty()) << testing::PrintToString(server_.EventsSince(mark));
+}
+
 }  // namespace

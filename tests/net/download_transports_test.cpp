@@ -1,6 +1,9 @@
 // Each transport on its own against the test servers: what it returns, what
 // it leaves on disk and what it tells the caller.
 #include <windows.h>
+#include <wininet.h>
+
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -102,8 +105,6 @@ std::wstring UrlOf(const TestServer& server, Server which, const wchar_t* path) 
 
 class TransportTest : public DownloadTest {};
 
-bool UnderWine() { return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
-
 TEST_F(TransportTest, ScenarioTable) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -179,8 +180,7 @@ TEST_F(TransportTest, RedirectsAreFollowedOnlyWhileTheyStayOnHttps) {
       std::wstring message;
       int bWork = 1;
       float progress = 0;
-      // Wine's moniker does not tell where a redirect leads: any is refused.
-      const int expected = transport == kMoniker && UnderWine() ? 0 : c.result;
+      const int expected = c.result;
       EXPECT_EQ(RunTransport(transport, code, message, server_.HttpsUrl(c.path), path, &bWork, &progress), expected);
       std::string bytes;
       const bool whole = testing_support::ReadWholeFile(path, bytes) && bytes == TestServer::Pattern(0, 1000);
@@ -359,6 +359,41 @@ TEST_F(TransportTest, TargetFoldersInAndOutsideTheCodePageOnEveryTransport) {
       EXPECT_TRUE(testing_support::ReadWholeFile(path, bytes));
       EXPECT_TRUE(bytes == TestServer::Pattern(0, 5000));
     }
+  }
+}
+
+// Every URL the user's cache holds that contains part.
+std::vector<std::wstring> CachedUrlsWith(const std::wstring& part) {
+  std::vector<std::wstring> found;
+  std::vector<BYTE> buffer(64 * 1024);
+  auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer.data());
+  DWORD size = static_cast<DWORD>(buffer.size());
+  HANDLE find = ::FindFirstUrlCacheEntryW(nullptr, entry, &size);
+  if (find == nullptr) return found;
+  do {
+    if (entry->lpszSourceUrlName && std::wstring(entry->lpszSourceUrlName).find(part) != std::wstring::npos) {
+      found.push_back(entry->lpszSourceUrlName);
+    }
+    size = static_cast<DWORD>(buffer.size());
+  } while (::FindNextUrlCacheEntryW(find, entry, &size));
+  ::FindCloseUrlCache(find);
+  return found;
+}
+
+// The user's cache folder is the user's: a program of the same account
+// could change a body there before the installer copied it. The moniker's
+// body never goes through it, over either scheme.
+TEST_F(TransportTest, MonikerLeavesNothingInTheUsersCache) {
+  for (const std::wstring& url : {server_.HttpUrl(L"/file/4321"), server_.HttpsUrl(L"/file/4322")}) {
+    SCOPED_TRACE(Gbk(url));
+    testing_support::WinTempDir folder;
+    const std::wstring asked = url + L"?skq=";
+    const std::vector<std::wstring> before = CachedUrlsWith(asked);  // earlier runs' in the prefix
+    ASSERT_EQ(DownloadFileByMoniker(url, folder.Child(L"t.bin"), nullptr, nullptr), 1);
+    std::string bytes;
+    EXPECT_TRUE(testing_support::ReadWholeFile(folder.Child(L"t.bin"), bytes));
+    EXPECT_EQ(bytes.size(), url.back() == L'1' ? 4321u : 4322u);
+    EXPECT_EQ(CachedUrlsWith(asked), before);
   }
 }
 

@@ -73,6 +73,10 @@ void ScopedRegistryValue::SetString(const std::wstring& text) {
   ::RegSetKeyValueW(root_, key_.c_str(), name_.c_str(), REG_SZ, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
+void ScopedRegistryValue::SetDword(DWORD value) {
+  ::RegSetKeyValueW(root_, key_.c_str(), name_.c_str(), REG_DWORD, &value, sizeof(value));
+}
+
 void ScopedRegistryValue::Delete() { ::RegDeleteKeyValueW(root_, key_.c_str(), name_.c_str()); }
 
 ScopedWineVersion::ScopedWineVersion(const std::wstring& exeName, const std::wstring& version)

@@ -46,6 +46,7 @@ class ScopedRegistryValue {
   ScopedRegistryValue& operator=(const ScopedRegistryValue&) = delete;
 
   void SetString(const std::wstring& text);
+  void SetDword(DWORD value);
   void Delete();
 
  private:

@@ -54,6 +54,9 @@ a fixed byte pattern: byte i is PATTERN[i % len(PATTERN)], see pattern_bytes.
                                  every MS ms (a download that can be watched)
   /only/KINDS/REST               503 unless the client kind is in the comma
                                  list KINDS, else /REST
+  /challenge/REST                401 asking for Windows credentials (NTLM,
+                                 Negotiate) unless the request carries an
+                                 Authorization header, then /REST
   /reply/NAME                    200 with the bytes of STATE/replies/NAME
   /                              as /reply/report (the report endpoint is a
                                  bare scheme and host)
@@ -83,7 +86,8 @@ Client kinds, from the User-Agent: "curl" (none, or curl/...), "winhttp"
 State folder:
   requests.log   one line per event: "SEQ SERVER accept", "SEQ SERVER refused",
                  "SEQ SERVER KIND METHOD PATH BODYLEN [gzip] [type=CONTENT-TYPE]
-                 [range=N-[M]]" (type= for POST only),
+                 [range=N-[M]] [auth=SCHEME]" (type= for POST only; auth= the
+                 scheme of an Authorization header),
                  "SEQ proxy carried METHOD URL [type=CONTENT-TYPE]"
                  (a target that cannot be reached is answered with 502),
                  "SEQ proxy 407 METHOD TARGET" (proxy-auth)
@@ -496,6 +500,8 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
             note += " type=%s" % (self.headers.get("Content-Type") or "")
         if (self.headers.get("Range") or "").startswith("bytes="):
             note += " range=%s" % self.headers.get("Range")[6:]
+        if self.headers.get("Authorization"):
+            note += " auth=%s" % self.headers.get("Authorization").split(" ")[0]
         seq = self.server.state.record(
             "%s %s %s %s %d%s" % (self.server.name, kind, self.command, self.path, len(body), note),
             body if self.command == "POST" else None)
@@ -520,6 +526,12 @@ class ScenarioHandler(http.server.BaseHTTPRequestHandler):
                 self.send_body(503, b"not for " + kind.encode())
                 return
             self.serve_path("/" + "/".join(args[1:]), kind, accepts_gzip)
+        elif head == "challenge":
+            if not self.headers.get("Authorization"):
+                self.send_body(401, b"credentials wanted",
+                               [("WWW-Authenticate", "Negotiate"), ("WWW-Authenticate", "NTLM")])
+                return
+            self.serve_path("/" + "/".join(args), kind, accepts_gzip)
         elif head == "redirect":
             left = int(args[0])
             rest = "/".join(args[1:])

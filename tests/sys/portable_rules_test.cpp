@@ -7,10 +7,14 @@
 
 #include "sys/client_names.h"
 #include "sys/directory_chain.h"
+#include "sys/folder_owner.h"
 #include "sys/module_name.h"
+#include "sys/protected_folder_rule.h"
 #include "sys/script_command.h"
+#include "sys/script_environment.h"
 #include "sys/taskbar_version.h"
 #include "sys/tree_entry.h"
+#include "sys/volume_access.h"
 
 namespace {
 
@@ -173,6 +177,37 @@ TEST(TreeEntryTest, ActionPerEntry) {
   }
 }
 
+// The install directory's access list goes to what already lies below it,
+// except to links (their targets are not ours) and to files with a second
+// name (the list is the other name's too): those names are removed.
+TEST(ProtectedFolderRuleTest, ActionPerEntry) {
+  using sys::ProtectAction;
+  constexpr std::uint32_t kFolder = sys::kAttributeDirectory;
+  constexpr std::uint32_t kLink = sys::kAttributeReparsePoint;
+  constexpr std::uint32_t kFile = 0x20;
+  constexpr std::uint32_t kReadOnly = 0x1;
+  struct Case {
+    const char* what;
+    std::uint32_t attributes;
+    std::uint32_t links;
+    ProtectAction action;
+  };
+  const Case cases[] = {
+      {"a file of ours", kFile, 1, ProtectAction::kProtect},
+      {"a read-only file of ours", kFile | kReadOnly, 1, ProtectAction::kProtect},
+      {"a folder", kFolder, 1, ProtectAction::kProtectTree},
+      {"a second name of a file elsewhere", kFile, 2, ProtectAction::kRemoveName},
+      {"one of many names", kFile | kReadOnly, 1000, ProtectAction::kRemoveName},
+      {"a junction", kFolder | kLink, 1, ProtectAction::kLeave},
+      {"a file symbolic link", kFile | kLink, 1, ProtectAction::kLeave},
+      {"a symbolic link with names elsewhere", kFile | kLink, 2, ProtectAction::kLeave},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(sys::ActionForProtectedEntry(c.attributes, c.links), c.action);
+  }
+}
+
 TEST(TaskbarVersionTest, OnlyVistaTo81) {
   struct Case {
     unsigned long major;
@@ -196,9 +231,9 @@ TEST(ScriptCommandTest, InterpreterSkipsAutoRunAndTakesTheScriptByItsFullPath) {
   };
   const Case cases[] = {
       {L"C:\\Program Files (x86)\\lanqi\\script.bat",
-       L"\"C:\\Windows\\system32\\cmd.exe\" /d /v:off /c \"\"C:\\Program Files (x86)\\lanqi\\script.bat\"\""},
+       L"\"C:\\Windows\\system32\\cmd.exe\" /d /e:on /v:off /c \"\"C:\\Program Files (x86)\\lanqi\\script.bat\"\""},
       {L"D:\\a & b ^(x)!\\script.bat",
-       L"\"C:\\Windows\\system32\\cmd.exe\" /d /v:off /c \"\"D:\\a & b ^(x)!\\script.bat\"\""},
+       L"\"C:\\Windows\\system32\\cmd.exe\" /d /e:on /v:off /c \"\"D:\\a & b ^(x)!\\script.bat\"\""},
       {L"D:\\50%off%\\script.bat", L""},  // expanded by the interpreter even inside quotes
       {L"D:\\a\"b\\script.bat", L""},
       {L"", L""},
@@ -207,6 +242,117 @@ TEST(ScriptCommandTest, InterpreterSkipsAutoRunAndTakesTheScriptByItsFullPath) {
     EXPECT_EQ(sys::PostInstallScriptCommandLine(cmd, c.script), c.commandLine) << testing::PrintToString(std::wstring(c.script));
   }
   EXPECT_EQ(sys::PostInstallScriptCommandLine(L"", L"C:\\x\\script.bat"), L"");
+}
+
+TEST(ScriptEnvironmentTest, ExpandsKnownNamesOnly) {
+  const std::vector<sys::EnvironmentEntry> known = {{L"SystemRoot", L"C:\\Windows"}, {L"X", L"%Y%"}};
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* expanded;
+  };
+  const Case cases[] = {
+      {L"%SystemRoot%\\system32", L"C:\\Windows\\system32"},
+      {L"%SYSTEMROOT%;%systemroot%", L"C:\\Windows;C:\\Windows"},  // names without case
+      {L"%USERPROFILE%\\bin;%SystemRoot%", L"%USERPROFILE%\\bin;C:\\Windows"},  // unknown stays
+      {L"100%;%SystemRoot%", L"100%;C:\\Windows"},  // a lone "%" may open nothing
+      {L"%SystemRoot", L"%SystemRoot"},
+      {L"%X%", L"%Y%"},  // once: a value is not expanded again
+      {L"", L""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sys::ExpandEntries(c.text, known), c.expanded) << testing::PrintToString(std::wstring(c.text));
+  }
+}
+
+// Entries in, the block's lines out (the final extra NUL checked once).
+TEST(ScriptEnvironmentTest, BlockFromTheSystemAndTheMachineOnly) {
+  using Entries = std::vector<sys::EnvironmentEntry>;
+  const Entries system = {{L"SystemRoot", L"C:\\Windows"}, {L"ComSpec", L"C:\\Windows\\system32\\cmd.exe"},
+                          {L"SystemDrive", L"C:"}};
+  struct Case {
+    const char* name;
+    Entries system;
+    Entries machine;
+    std::vector<std::wstring> lines;
+  };
+  const Case cases[] = {
+      {"expanded against the system's values, sorted without case", system,
+       {{L"Path", L"%SystemRoot%\\system32;%SystemRoot%", true}, {L"windir", L"%SystemRoot%", true},
+        {L"PATHEXT", L".COM;.EXE;.BAT;.CMD"}, {L"TEMP", L"%SystemRoot%\\TEMP", true}},
+       {L"ComSpec=C:\\Windows\\system32\\cmd.exe", L"Path=C:\\Windows\\system32;C:\\Windows",
+        L"PATHEXT=.COM;.EXE;.BAT;.CMD", L"SystemDrive=C:", L"SystemRoot=C:\\Windows", L"TEMP=C:\\Windows\\TEMP",
+        L"windir=C:\\Windows"}},
+      {"the system's value of a name wins over the machine's", system,
+       {{L"COMSPEC", L"D:\\planted\\cmd.exe"}, {L"systemroot", L"D:\\"}},
+       {L"ComSpec=C:\\Windows\\system32\\cmd.exe", L"SystemDrive=C:", L"SystemRoot=C:\\Windows"}},
+      {"an expandable value names only plain ones", {{L"SystemRoot", L"C:\\W"}},
+       {{L"A", L"%B%x", true}, {L"B", L"%SystemRoot%", true}, {L"C", L"plain"}, {L"D", L"%C%", true}},
+       {L"A=%B%x", L"B=C:\\W", L"C=plain", L"D=plain", L"SystemRoot=C:\\W"}},
+      {"names and values the block cannot carry are left out", {{L"SystemRoot", L"C:\\Windows"}, {L"PUBLIC", L""}},
+       {{L"", L"x"}, {L"A=B", L"x"}, {L"=C:", L"C:\\"}, {L"N", std::wstring(L"a\0b", 3)}, {L"Ok", L"1"}},
+       {L"Ok=1", L"SystemRoot=C:\\Windows"}},
+      {"nothing", {}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring block = sys::ScriptEnvironmentBlock(c.system, c.machine);
+    ASSERT_FALSE(block.empty());
+    ASSERT_EQ(block.back(), L'\0');
+    std::vector<std::wstring> lines;
+    for (std::size_t from = 0; from + 1 < block.size();) {
+      const std::size_t end = block.find(L'\0', from);
+      lines.push_back(block.substr(from, end - from));
+      from = end + 1;
+    }
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TEST(FolderOwnerTest, TrustedByWellKnownSids) {
+  const wchar_t* const trustedInstaller = L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
+  struct Case {
+    const wchar_t* owner;
+    const wchar_t* systemFolderOwner;
+    bool trusted;
+    const wchar_t* ownAccount = L"";
+  };
+  const Case cases[] = {
+      {L"S-1-5-32-544", trustedInstaller, true},   // Administrators
+      {L"S-1-5-18", trustedInstaller, true},       // SYSTEM
+      {trustedInstaller, L"", true},
+      {L"S-1-5-32-545", trustedInstaller, false},  // Users
+      {L"S-1-5-11", trustedInstaller, false},      // Authenticated Users
+      {L"S-1-5-21-1-2-3-1001", trustedInstaller, false},
+      {L"S-1-5-21-1-2-3-500", trustedInstaller, false},  // the Administrator account itself, not the group
+      {L"S-1-5-32-5440", trustedInstaller, false},
+      {L"S-1-5-21-0-0-0-1000", L"S-1-5-21-0-0-0-1000", true},  // Wine: the user owns the system's folder too
+      {L"", L"", false},
+      // Without UAC's split token an administrator's folders are its account's.
+      {L"S-1-5-21-1-2-3-500", trustedInstaller, true, L"S-1-5-21-1-2-3-500"},
+      {L"S-1-5-21-1-2-3-1001", trustedInstaller, false, L"S-1-5-21-1-2-3-500"},
+      {L"", trustedInstaller, false, L""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sys::IsTrustedFolderOwner(c.owner, c.systemFolderOwner, c.ownAccount), c.trusted) << testing::PrintToString(std::wstring(c.owner));
+  }
+}
+
+TEST(VolumeAccessTest, OnlyVolumesWithPersistentAccessLists) {
+  struct Case {
+    const char* volume;
+    bool read;
+    std::uint32_t flags;  // GetVolumeInformation's
+    sys::VolumeAccessLists judged;
+  };
+  const Case cases[] = {
+      {"NTFS", true, 0x03e706ff, sys::VolumeAccessLists::kKept},
+      {"ReFS", true, 0x0339e6cf, sys::VolumeAccessLists::kKept},
+      {"FAT32", true, 0x00020206, sys::VolumeAccessLists::kNone},
+      {"exFAT", true, 0x00020206, sys::VolumeAccessLists::kNone},
+      {"CDFS", true, 0x00080005, sys::VolumeAccessLists::kNone},
+      {"unformatted or locked", false, 0, sys::VolumeAccessLists::kUnreadable},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sys::JudgeVolume(c.read, c.flags), c.judged) << c.volume;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sys/fs_helpers.h"
+#include "sys/install_folder.h"
 #include "sys/product_names.h"
 #include "tests/support/fixture_client.h"
 #include "tests/support/log_tail.h"
@@ -33,7 +34,19 @@ using testing_support::WriteWholeFile;
 const auto* const kLog = ::testing::AddGlobalTestEnvironment(new testing_support::PrivateLogEnvironment(L"proctest"));
 
 const std::string kThroughShell = "[StartClient] started through the desktop shell, as the signed-in user";
-const std::string kByInstaller = "[StartClient] started by the installer itself: the desktop shell is not available";
+const std::string kNoShell =
+    "[StartClient] not started: no desktop shell of the signed-in user to start it as them; the client starts from its "
+    "shortcut";
+
+// The two calls as the window makes them, on the install directory it holds.
+bool RunScriptIn(const std::wstring& dir) {
+  const sys::InstallFolder folder = sys::InstallFolder::Hold(dir);
+  return RunPostInstallScript(folder.handle(), dir + L"\\");
+}
+void StartClientIn(const std::wstring& installDir) {
+  const sys::InstallFolder folder = sys::InstallFolder::Hold(installDir);
+  StartClient(folder.handle(), installDir);
+}
 
 // Copies of the sample client placed by a test; whatever they started is
 // terminated before the folder goes.
@@ -134,7 +147,7 @@ TEST(ProcessControlTest, StartClientUnlessItRuns) {
     StartedProgram running(other, L"");
     ASSERT_EQ(WaitForClientRuns(other, 1).size(), 1u);
     const LogTail log;
-    StartClient(installDir);
+    StartClientIn(installDir);
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"StartMainProcess 1",
                                                      "Do not Open Main progress, because main progress is running...."}));
     EXPECT_EQ(CurrentDirectory(), before);
@@ -142,42 +155,63 @@ TEST(ProcessControlTest, StartClientUnlessItRuns) {
   EXPECT_TRUE(testing_support::ReadClientRuns(client).empty());
 
   const LogTail log;
-  StartClient(installDir);
-  const std::vector<ClientRun> runs = WaitForClientRuns(client, 1);
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].currentDirectory, installDir + L"\\bin");
-  const std::wstring& commandLine = runs[0].commandLine;
-  EXPECT_NE(commandLine.find(client), std::wstring::npos) << testing::PrintToString(commandLine);
-  EXPECT_EQ(commandLine.substr(commandLine.size() - 3), L" -f") << testing::PrintToString(commandLine);
+  StartClientIn(installDir);
   EXPECT_EQ(CurrentDirectory(), installDir);
   std::vector<std::string> lines = log.Lines();
   ASSERT_EQ(lines.size(), 5u);
-  // Which route started it depends on the system (see the next test); that
-  // it is said, does not.
+  // Which way it went depends on the system (see the next test); that it
+  // is said, does not.
   const std::string route = lines[2];
-  EXPECT_TRUE(route == kThroughShell || route == kByInstaller) << route;
+  EXPECT_TRUE(route == kThroughShell || route == kNoShell) << route;
   lines.erase(lines.begin() + 2);
   EXPECT_EQ(lines, (std::vector<std::string>{"StartMainProcess 1", "StartMainProcess 2",
                                              Gbk(L"Open Main Progress,path=" + client), "StartMainProcess 3"}));
   ::SetCurrentDirectoryW(before.c_str());
 }
 
-// On Windows the desktop shell, running as the signed-in user without
-// administrator rights, starts the client; Wine's desktop offers no shell
-// view to ask, so the installer starts it itself there.
-TEST(ProcessControlTest, ClientStartsThroughTheDesktopShellWhereThereIsOne) {
+// The client is the user's program: only the signed-in user's desktop shell
+// starts it, with -f in bin, and where there is none nothing is started (no
+// elevated fallback). On Windows this proves the shell's start; under Wine
+// it proves the one that runs: a test prefix without Wine's desktop offers
+// no shell view (nothing is started), one with it (the e2e table's) starts
+// the client through it.
+TEST(ProcessControlTest, ClientStartsOnlyThroughTheDesktopShell) {
   WinTempDir temp;
   ClientCopies copies;
   const std::wstring installDir = temp.Child(L"lanqi");
   const std::wstring client = copies.Place(L"lanqi_client_title.exe", installDir + L"\\bin\\lanqi.exe");
   const std::wstring before = CurrentDirectory();
   const LogTail log;
-  StartClient(installDir);
+  StartClientIn(installDir);
   ::SetCurrentDirectoryW(before.c_str());
-  ASSERT_EQ(WaitForClientRuns(client, 1).size(), 1u);
   const std::vector<std::string> lines = log.Lines();
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[2], testing_support::RunningUnderWine() ? kByInstaller : kThroughShell);
+  if (lines[2] == kNoShell && testing_support::RunningUnderWine()) {
+    ::Sleep(1000);
+    EXPECT_TRUE(testing_support::ReadClientRuns(client).empty());
+    return;
+  }
+  EXPECT_EQ(lines[2], kThroughShell);
+  const std::vector<ClientRun> runs = WaitForClientRuns(client, 1);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].currentDirectory, installDir + L"\\bin");
+  const std::wstring& commandLine = runs[0].commandLine;
+  EXPECT_NE(commandLine.find(client), std::wstring::npos) << testing::PrintToString(commandLine);
+  EXPECT_EQ(commandLine.substr(commandLine.size() - 3), L" -f") << testing::PrintToString(commandLine);
+}
+
+// Only a plain file below the held install directory is handed to the shell.
+TEST(ProcessControlTest, ClientThatIsNoPlainFileIsNotStarted) {
+  WinTempDir temp;
+  const std::wstring installDir = temp.Child(L"lanqi");
+  ASSERT_TRUE(::SHCreateDirectoryExW(nullptr, (installDir + L"\\bin\\lanqi.exe").c_str(), nullptr) == ERROR_SUCCESS);
+  const std::wstring before = CurrentDirectory();
+  const LogTail log;
+  StartClientIn(installDir);
+  ::SetCurrentDirectoryW(before.c_str());
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "[StartClient] not started: bin\\lanqi.exe is no plain file of the held install directory");
 }
 
 TEST(ProcessControlTest, PostInstallScriptRunsInTheInstallDirectory) {
@@ -206,7 +240,7 @@ TEST(ProcessControlTest, PostInstallScriptRunsInTheInstallDirectory) {
     if (c.script == Script::kFolder) ASSERT_TRUE(::CreateDirectoryW(script.c_str(), nullptr));
     ASSERT_TRUE(WriteWholeFile(dir + L"\\keep.txt", "k"));
 
-    EXPECT_EQ(RunPostInstallScript(dir + L"\\"), c.result);
+    EXPECT_EQ(RunScriptIn(dir), c.result);
     EXPECT_EQ(PathExists(dir + L"\\ran.txt"), c.ran);
     EXPECT_EQ(PathExists(script), c.script == Script::kFolder || (c.script == Script::kFile && !c.ran));
     EXPECT_TRUE(PathExists(dir + L"\\keep.txt"));
@@ -237,13 +271,76 @@ TEST(ProcessControlTest, PostInstallScriptRunsNothingTheUserPlaced) {
   const std::wstring install = temp.Child(L"install");
   ASSERT_TRUE(::CreateDirectoryW(install.c_str(), nullptr));
   ASSERT_TRUE(WriteWholeFile(install + L"\\script.bat", "@echo ran> ran.txt\r\n"));
-  EXPECT_TRUE(RunPostInstallScript(install + L"\\"));
+  EXPECT_TRUE(RunScriptIn(install));
   EXPECT_TRUE(PathExists(install + L"\\ran.txt"));
 
-  EXPECT_TRUE(RunPostInstallScript(install + L"\\"));  // no script.bat left
-  EXPECT_TRUE(RunPostInstallScript(temp.Child(L"missing\\")));
+  EXPECT_TRUE(RunScriptIn(install));  // no script.bat left
+  EXPECT_FALSE(RunScriptIn(temp.Child(L"missing")));  // nothing held, nothing run
   EXPECT_FALSE(PathExists(temp.Child(L"planted.txt")));
   EXPECT_FALSE(PathExists(marker));
+}
+
+// The user's environment is the user's to set, from any program: PATH with
+// a planted folder first, PATHEXT, a variable of their own. The script sees
+// the machine's (a bare command finds the system's program), with the
+// system's own folders and no per-user one, and command extensions on
+// although the user turned them off (on Windows that is what /e:on proves;
+// Wine's interpreter reads no such setting).
+TEST(ProcessControlTest, PostInstallScriptGetsTheMachineEnvironment) {
+  WinTempDir temp;
+  const std::wstring planted = temp.Child(L"planted");
+  ASSERT_TRUE(::CreateDirectoryW(planted.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(planted + L"\\attrib.bat", "@echo planted> \"" + Gbk(temp.Child(L"planted.txt")) + "\"\r\n"));
+  struct UserVariable {
+    std::wstring name;
+    std::wstring before;
+    bool had;
+    UserVariable(const wchar_t* n, const std::wstring& value) : name(n) {
+      wchar_t buffer[32767];
+      had = ::GetEnvironmentVariableW(n, buffer, ARRAYSIZE(buffer)) != 0;
+      before = had ? buffer : L"";
+      ::SetEnvironmentVariableW(n, value.c_str());
+    }
+    ~UserVariable() { ::SetEnvironmentVariableW(name.c_str(), had ? before.c_str() : nullptr); }
+  };
+  wchar_t path[32767] = {};
+  ::GetEnvironmentVariableW(L"PATH", path, ARRAYSIZE(path));
+  const UserVariable userPath(L"PATH", planted + L";" + path);
+  const UserVariable userPathext(L"PATHEXT", L".BAT;.CMD;.EXE");
+  const UserVariable own(L"LANQI_USER_VARIABLE", L"from the user");
+  testing_support::ScopedRegistryValue extensions(HKEY_CURRENT_USER, L"Software\\Microsoft\\Command Processor",
+                                                  L"EnableExtensions");
+  extensions.SetDword(0);
+
+  const std::wstring dir = temp.Child(L"install");
+  ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(dir + L"\\script.bat",
+                             "@attrib script.bat > nul\r\n@set > env.txt\r\n"
+                             "@if defined SystemRoot echo on> extensions.txt\r\n"));
+  EXPECT_TRUE(RunScriptIn(dir));
+  EXPECT_FALSE(PathExists(temp.Child(L"planted.txt")));
+  EXPECT_TRUE(PathExists(dir + L"\\extensions.txt"));
+  std::string environment;
+  ASSERT_TRUE(testing_support::ReadWholeFile(dir + L"\\env.txt", environment));
+  std::vector<std::string> names;
+  for (std::size_t from = 0; from < environment.size();) {
+    std::size_t end = environment.find('\n', from);
+    if (end == std::string::npos) end = environment.size();
+    const std::string line = environment.substr(from, end - from);
+    const std::string name = line.substr(0, line.find('='));
+    names.push_back(name);
+    if (name == "Path" || name == "PATH") {
+      EXPECT_EQ(line.find(Gbk(planted)), std::string::npos) << line;
+    }
+    from = end + 1;
+  }
+  for (const char* expected : {"SystemRoot", "ComSpec", "windir"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  }
+  for (const char* absent : {"LANQI_USER_VARIABLE", "USERPROFILE", "APPDATA"}) {
+    EXPECT_EQ(std::find(names.begin(), names.end(), absent), names.end()) << absent;
+  }
+  EXPECT_EQ(environment.find(".BAT;.CMD;.EXE\r"), std::string::npos);
 }
 
 // The installer usually runs from the user's Downloads folder, elevated. A
@@ -276,7 +373,7 @@ TEST(ProcessControlTest, InterpreterIsTheSystemOne) {
   const std::wstring dir = temp.Child(L"install");
   ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
   ASSERT_TRUE(WriteWholeFile(dir + L"\\script.bat", "@echo ran> ran.txt\r\n"));
-  EXPECT_TRUE(RunPostInstallScript(dir + L"\\"));
+  EXPECT_TRUE(RunScriptIn(dir));
   EXPECT_TRUE(PathExists(dir + L"\\ran.txt"));
   EXPECT_TRUE(testing_support::ReadClientRuns(planted).empty());
 }

@@ -111,6 +111,24 @@ TEST(ProtectedFolderTest, FolderAndEverythingBelowGetTheProgramFolderList) {
   EXPECT_FALSE(ReadAccess(temp.Child(L"澜启")).isProtected);
 }
 
+// A folder the installer makes has the list from its first moment on, not
+// the one its parent hands down (which a standard user may have set).
+TEST(ProtectedFolderTest, FoldersAreMadeWithTheProgramFolderList) {
+  WinTempDir temp;
+  const std::wstring folder = temp.Child(L"lanqi");
+  const std::uint32_t error = sys::MakeProgramFolder(folder);
+  if (NeedsAdministrator(error)) GTEST_SKIP() << "needs administrator rights";
+  ASSERT_EQ(error, 0u);
+  EXPECT_EQ(sys::MakeProgramFolder(folder), static_cast<std::uint32_t>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(sys::MakeProgramFolder(temp.Child(L"missing\\lanqi")), static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND));
+  if (testing_support::RunningUnderWine()) GTEST_SKIP() << "this system keeps no access lists on files";
+  const Access access = ReadAccess(folder);
+  ASSERT_TRUE(access.read);
+  EXPECT_EQ(access.owner, L"S-1-5-32-544");
+  EXPECT_TRUE(access.isProtected);
+  EXPECT_EQ(access.aces, kProgramFolderAces);
+}
+
 TEST(ProtectedFolderTest, MissingFolderIsAnError) {
   WinTempDir temp;
   const std::uint32_t error = sys::ProtectProgramFolder(temp.Child(L"missing"));
@@ -142,6 +160,59 @@ TEST(ProtectedFolderTest, LinksAreNeitherFollowedNorChanged) {
   EXPECT_EQ(after.aces, before.aces);
   EXPECT_EQ(ReadAccess(elsewhere + L"\\precious.txt").isProtected, false);
   ::RemoveDirectoryW((folder + L"\\bin").c_str());
+}
+
+// A hard link planted in a folder that existed before protection: the
+// access list of its file is that of the file elsewhere, so the name is
+// removed instead of protected; the other name keeps its bytes (and, where
+// the system keeps access lists, its list). A name that cannot be removed
+// refuses the folder before it is given to the installation.
+TEST(ProtectedFolderTest, SecondNamesOfFilesElsewhereAreRemovedNotProtected) {
+  WinTempDir temp;
+  const std::wstring precious = temp.Child(L"precious.dll");
+  ASSERT_TRUE(WriteWholeFile(precious, "keep"));
+  const Access before = ReadAccess(precious);
+  const std::wstring folder = temp.Child(L"lanqi");
+  ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+  ASSERT_TRUE(::CreateDirectoryW((folder + L"\\bin").c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(folder + L"\\bin\\lanqi.exe", "ours"));
+  const std::wstring planted = folder + L"\\bin\\version.dll";
+  if (!::CreateHardLinkW(planted.c_str(), precious.c_str(), nullptr)) GTEST_SKIP() << "no hard links here";
+
+  {
+    // Held by its other name, not to be deleted: the folder is refused and
+    // nothing has changed.
+    const sys::UniqueHandle holder(
+        ::CreateFileW(precious.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    const testing_support::LogTail log;
+    const std::uint32_t error = sys::ProtectProgramFolder(folder);
+    if (NeedsAdministrator(error)) GTEST_SKIP() << "needs administrator rights";
+    EXPECT_EQ(error, static_cast<std::uint32_t>(ERROR_SHARING_VIOLATION));
+    EXPECT_NE(log.Text().find("[ProtectProgramFolder] a second name of a file elsewhere, not removed, errCode=32: "),
+              std::string::npos)
+        << log.Text();
+    EXPECT_TRUE(testing_support::PathExists(planted));
+  }
+
+  const testing_support::LogTail log;
+  ASSERT_EQ(sys::ProtectProgramFolder(folder), 0u);
+  EXPECT_FALSE(testing_support::PathExists(planted));
+  EXPECT_NE(log.Text().find("[ProtectProgramFolder] a second name of a file elsewhere, removed: "), std::string::npos)
+      << log.Text();
+  std::string bytes;
+  ASSERT_TRUE(testing_support::ReadWholeFile(precious, bytes));
+  EXPECT_EQ(bytes, "keep");
+  ASSERT_TRUE(testing_support::ReadWholeFile(folder + L"\\bin\\lanqi.exe", bytes));
+  EXPECT_EQ(bytes, "ours");
+
+  // Wine 8 keeps no access lists: what follows holds where the system does.
+  if (testing_support::RunningUnderWine()) GTEST_SKIP() << "this system keeps no access lists on files";
+  const Access after = ReadAccess(precious);
+  EXPECT_EQ(after.owner, before.owner);
+  EXPECT_EQ(after.isProtected, before.isProtected);
+  EXPECT_EQ(after.aces, before.aces);
+  EXPECT_EQ(ReadAccess(folder + L"\\bin\\lanqi.exe").aces, kProgramFolderAces);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tests/support/log_tail.h"
 #include "tests/support/scoped_registry.h"
 #include "tests/support/shortcut_reader.h"
+#include "tests/support/under_wine.h"
 #include "tests/support/win_temp_dir.h"
 
 namespace {
@@ -46,6 +47,18 @@ std::wstring Lnk(const std::wstring& folder, const std::wstring& name) { return 
 // A log line with a path in it, as the shell routines write them.
 std::string PathLine(const wchar_t* before, const std::wstring& path, const wchar_t* after) {
   return Gbk(before) + WideToThreadAcp(path) + Gbk(after);
+}
+
+// What an unpin or pin logs where there is no desktop shell of the signed-in
+// user to run the verb (a test prefix without Wine's desktop): the verb is
+// not run at all, and fails.
+std::vector<std::string> VerbNotRun(const wchar_t* method, const std::wstring& shortcut, const wchar_t* outcome) {
+  return {PathLine((std::wstring(L"[") + method + L"] not run, no desktop shell of the signed-in user: ").c_str(),
+                   shortcut, L""),
+          PathLine(L"快捷方式【", shortcut, outcome)};
+}
+std::vector<std::string> UnpinNotRun(const std::wstring& shortcut) {
+  return VerbNotRun(L"UnpinFromTaskbar", shortcut, L"】unpin失败！");
 }
 
 // Files and folders a test puts into the shell's folders, removed at the end.
@@ -433,8 +446,9 @@ TEST_F(ShellTest, LegacyShortcutsUnderTheTitleAreRemoved) {
   const LogTail log;
   RemoveLegacyShortcuts();
 
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{PathLine(L"快捷方式【", Lnk(quickLaunch, title), L"】unpin失败！"),
-                                                   PathLine(L"快捷方式【", Lnk(commonDesktop, title), L"】unpin失败！")}));
+  std::vector<std::string> expected = UnpinNotRun(Lnk(quickLaunch, title));
+  for (const std::string& line : UnpinNotRun(Lnk(commonDesktop, title))) expected.push_back(line);
+  EXPECT_EQ(log.Lines(), expected);
   for (const std::wstring& folder : {quickLaunch, commonDesktop, GetDesktopDir(), GetCommonDesktopDirectory()}) {
     EXPECT_FALSE(PathExists(Lnk(folder, title))) << testing::PrintToString(folder);
   }
@@ -445,8 +459,11 @@ TEST_F(ShellTest, LegacyShortcutsUnderTheTitleAreRemoved) {
   EXPECT_FALSE(PathExists(Lnk(kept, title)));
 }
 
-// Wine's shell has no "taskbarpin" or "taskbarunpin" verb: every attempt fails.
-TEST_F(ShellTest, PinAndUnpinLogTheirOutcome) {
+// The verbs run only in the signed-in user's desktop shell, never in this
+// (elevated) process, whose "taskbarpin" would run the user's own class
+// registration: where there is none (this test's prefix under Wine, which
+// runs no desktop), nothing runs and the log says so.
+TEST_F(ShellTest, PinAndUnpinLogTheirRouteAndOutcome) {
   WinTempDir folder;
   const std::wstring shortcut = folder.Child(L"澜启股票.lnk");
   const std::wstring missing = folder.Child(L"missing.lnk");
@@ -454,25 +471,26 @@ TEST_F(ShellTest, PinAndUnpinLogTheirOutcome) {
     const char* name;
     std::wstring path;
     bool (*call)(const std::wstring&);
-    std::string line;
+    std::vector<std::string> lines;
     bool fileRemains;
   };
   const Case cases[] = {
-      {"pin missing", missing, PinToTaskbar, PathLine(L"快捷方式【", missing, L"】不存在，pin失败！"), false},
-      {"pin", shortcut, PinToTaskbar, PathLine(L"快捷方式【", shortcut, L"】pin失败！"), true},
-      {"unpin, keep", shortcut, [](const std::wstring& p) { return UnpinFromTaskbar(p, false); },
-       PathLine(L"快捷方式【", shortcut, L"】unpin失败！"), true},
+      {"pin missing", missing, PinToTaskbar, {PathLine(L"快捷方式【", missing, L"】不存在，pin失败！")}, false},
+      {"pin", shortcut, PinToTaskbar, VerbNotRun(L"PinToTaskbar", shortcut, L"】pin失败！"), true},
+      {"unpin, keep", shortcut, [](const std::wstring& p) { return UnpinFromTaskbar(p, false); }, UnpinNotRun(shortcut),
+       true},
       {"unpin, delete", shortcut, [](const std::wstring& p) { return UnpinFromTaskbar(p, true); },
-       PathLine(L"快捷方式【", shortcut, L"】unpin失败！"), false},
-      {"unpin missing", missing, [](const std::wstring& p) { return UnpinFromTaskbar(p, true); },
-       PathLine(L"快捷方式【", missing, L"】unpin失败！"), false},
+       UnpinNotRun(shortcut), false},
+      {"unpin missing", missing, [](const std::wstring& p) { return UnpinFromTaskbar(p, true); }, UnpinNotRun(missing),
+       false},
   };
+  if (!testing_support::RunningUnderWine()) GTEST_SKIP() << "the lines of a system without a desktop shell";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(CreateShortcut(folder.Child(L"target.exe"), folder.path(), L"澜启股票.lnk", folder.path(), L"", 0));
     const LogTail log;
     EXPECT_FALSE(c.call(c.path));
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line});
+    EXPECT_EQ(log.Lines(), c.lines);
     EXPECT_EQ(PathExists(c.path), c.fileRemains);
   }
 }
@@ -506,10 +524,13 @@ TEST_F(ShellTest, PinClientToTaskbarOnlyOnVistaTo81) {
     std::vector<std::string> expected;
     if (c.pins) {
       for (const wchar_t* name : {L"OldA", L"LanQiPro"}) {
-        expected.push_back(PathLine(L"快捷方式【", Lnk(quickLaunch, name), L"】unpin失败！"));
-        expected.push_back(PathLine(L"快捷方式【", Lnk(commonDesktop, name), L"】unpin失败！"));
+        for (const std::wstring& folder : {quickLaunch, commonDesktop}) {
+          for (const std::string& line : UnpinNotRun(Lnk(folder, name))) expected.push_back(line);
+        }
       }
-      expected.push_back(PathLine(L"快捷方式【", Lnk(commonDesktop, L"LanQiPro"), L"】pin失败！"));
+      for (const std::string& line : VerbNotRun(L"PinToTaskbar", Lnk(commonDesktop, L"LanQiPro"), L"】pin失败！")) {
+        expected.push_back(line);
+      }
     }
     EXPECT_EQ(log.Lines(), expected);
     for (const wchar_t* name : {L"LanQiPro", L"OldA"}) {

@@ -1,12 +1,14 @@
 #include "tools/publish/cfg_text.h"
 
+#include "sys/profile_bytes.h"
+
 namespace publish {
 namespace {
 
 // The installer's wchar_t is a UTF-16 unit. Where wchar_t holds a code point
 // (the host), a pair of units is one; a lone surrogate stays, as no text.
 std::wstring Utf16Text(std::string_view body, bool bigEndian) {
-  std::wstring units = app::DecodeUtf16(body, bigEndian);
+  std::wstring units = sys::DecodeUtf16(body, bigEndian);
   if constexpr (sizeof(wchar_t) == 2) return units;
   std::wstring text;
   for (std::size_t i = 0; i < units.size(); ++i) {
@@ -25,15 +27,15 @@ std::wstring Utf16Text(std::string_view body, bool bigEndian) {
 }  // namespace
 
 app::ProfileText CfgProfile(std::string_view bytes) {
-  const app::ProfileBytes profile = app::DetectProfileEncoding(bytes);
+  const sys::ProfileBytes profile = sys::DetectProfileEncoding(bytes);
   switch (profile.encoding) {
-    case app::ProfileEncoding::kUtf8:
+    case sys::ProfileEncoding::kUtf8:
       return app::ProfileText(DecodeNarrow(profile.body, NarrowEncoding::kUtf8));
-    case app::ProfileEncoding::kUtf16Le:
+    case sys::ProfileEncoding::kUtf16Le:
       return app::ProfileText(Utf16Text(profile.body, false));
-    case app::ProfileEncoding::kUtf16Be:
+    case sys::ProfileEncoding::kUtf16Be:
       return app::ProfileText(Utf16Text(profile.body, true));
-    case app::ProfileEncoding::kAnsi:
+    case sys::ProfileEncoding::kAnsi:
       break;
   }
   return app::ProfileText(DecodeNarrow(profile.body, NarrowEncoding::kCodePage936));

@@ -49,7 +49,7 @@ scenario_close_extracting() {
     check "close-extracting: the installation completes" wait_end 2000
     check "close-extracting: all the package's files are there" \
         [ -f "$dir/data/many/05999.txt" -a -f "$dir/script_ran.txt" ]
-    check "close-extracting: the client is started" wait_for 100 client_started "$dir"
+    check "close-extracting: the client is started by the desktop shell" wait_for 100 client_started_by_shell "$dir"
     check "close-extracting: the report carries no failure" report_without_failure
     echo "   the extraction took $(report_measure 9212) ms"
 }
@@ -71,7 +71,7 @@ scenario_close_finishing() {
     check "close-finishing: the finishing steps ran once" [ "$(new_log | grep -c '澜启股票.lnk】pin')" = 1 ]
     check "close-finishing: the report carries no failure" report_without_failure
     sleep 2
-    check "close-finishing: the client is not started" not client_started "$dir"
+    check "close-finishing: the client is not started" client_not_started "$dir"
 }
 
 scenario_finish_under_question() {
@@ -88,6 +88,6 @@ scenario_finish_under_question() {
     check "finish-under-question: the installation completes" wait_end 600
     local dir; dir=$(default_dir)
     check "finish-under-question: the client is there" test -f "$dir/bin/lanqi.exe"
-    check "finish-under-question: the client is started" wait_for 100 client_started "$dir"
+    check "finish-under-question: the client is started by the desktop shell" wait_for 100 client_started_by_shell "$dir"
     check "finish-under-question: the report carries no 9100" report_without_failure
 }

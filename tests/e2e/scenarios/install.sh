@@ -39,6 +39,7 @@ check_installed() {  # name dir package-variant
     done
     check "$name: the client was started with -f" wait_for 100 client_started_with "$dir" -f
     check "$name: the client was started in bin" client_started_with "$dir" '\\bin'
+    check "$name: the client was started by the desktop shell" client_started_by_shell "$dir"
     local started posted
     started=$(new_log | grep -n 'StartMainProcess 3' | head -n1 | cut -d: -f1)
     posted=$(new_log | grep -n 'taf post url' | head -n1 | cut -d: -f1)
@@ -66,12 +67,14 @@ fresh_install() {  # win7 | win10
 scenario_fresh_win7() {
     fresh_install win7
     check "win7: pinning to the taskbar was attempted" logged '澜启股票.lnk】pin'
+    check "win7: through the desktop shell only" logged '[PinToTaskbar] through the desktop shell, as the signed-in user: '
     check "win7: custom.ini bCreateTaskBar=1" ini_holds "$update_dir/custom.ini" 'bCreateTaskBar=1'
 }
 
 scenario_fresh_win10() {
     fresh_install win10
     check "win10: no pin attempted" not_logged '】pin'
+    check "win10: no taskbar verb runs at all" logged '[UnpinFromTaskbar] not run, this Windows has no taskbar verbs: '
     check "win10: custom.ini bCreateTaskBar=0" ini_holds "$update_dir/custom.ini" 'bCreateTaskBar=0'
 }
 

@@ -30,7 +30,7 @@ extraction_failure() {  # variant
     check "$v: no uninstall entry" no_uninstall_entry
     check "$v: no shortcut" [ -z "$(shortcuts)" ]
     check "$v: the failure is logged" logged 'UnZipSomeFileEX fail, errCode='
-    check "$v: the client is not started" not client_started "$dir"
+    check "$v: the client is not started" client_not_started "$dir"
     check "$v: the report arrived" wait_report
     check "$v: the report carries one extraction code" report_events_match '[0-9]+'
     check "$v: ... not the success code" bash -c '[ "$1" != 9214 ]' _ "$(report_events)"
@@ -91,7 +91,7 @@ scenario_odd_name() {
         [ "$askers" = "$(printf 'curl\nmoniker\nwinhttp')" ]
     check "odd-name: WinHTTP asked for the rest" \
         bash -c 'grep -Eq "^[0-9]+ https winhttp GET ${1//./\\.} 0 range=[1-9][0-9]*-\$" <<<"$2"' _ "$odd_path" "$(new_requests)"
-    check "odd-name: the client is installed and started" wait_for 50 client_started "$(default_dir)"
+    check "odd-name: the client is installed and started" wait_for 50 client_started_by_shell "$(default_dir)"
     check "odd-name: the client is the package's" \
         cmp -s "$(default_dir)/bin/lanqi.exe" "$fixtures/lanqi_client_title.exe"
     check "odd-name: the report carries no failure" report_without_failure
@@ -139,6 +139,6 @@ scenario_client_running_kill() {
     check "client-running-kill: OK terminates the client" wait_for 100 bash -c "! kill -0 $client 2>/dev/null"
     wait "$client" 2>/dev/null
     check "client-running-kill: the installation goes on to the end" wait_end 600
-    check "client-running-kill: the client is installed and started" wait_for 50 client_started "$(default_dir)"
+    check "client-running-kill: the client is installed and started" wait_for 50 client_started_by_shell "$(default_dir)"
     check "client-running-kill: the report carries no failure" report_without_failure
 }

@@ -2,11 +2,13 @@
 
 # The directory is blocked by a file of its name: ERROR_ALREADY_EXISTS.
 dir_error="无法创建目标目录，权限不足！（错误代码：183）"
+# Made by another account: ERROR_INVALID_OWNER.
+foreign_error="无法创建目标目录，权限不足！（错误代码：1307）"
 
 prepare_packages() {
     make_package no-room --filler-mib 1 --app-size 4294967295 || return 1  # the largest
     make_slow_package
-    make_box_references "确认放弃安装吗？" 1 "$dir_error" 0
+    make_box_references "确认放弃安装吗？" 1 "$dir_error" 0 "$foreign_error" 0
 }
 
 no_space="可用空间不足，请更换盘符！"
@@ -96,4 +98,35 @@ scenario_dir_error() {
     check "dir-error: the window stays on the first page" main_window_shown
     check "dir-error: no package was downloaded" [ "$(new_requests | grep -c zip_packge)" = 0 ]
     close_installer
+}
+
+# A folder another account made keeps that account's handles and rights
+# whatever list it gets: it is refused, not adopted. Its Unix owner is
+# another user's, which Wine reports as the owner S-1-5-7.
+scenario_foreign_owner() {
+    use_package good
+    local foreign="$install_root/foreign/lanqi"
+    mkdir -p "$foreign"; echo theirs > "$foreign/script.bat"
+    if ! chown -R 65534:65534 "$install_root/foreign" 2>/dev/null; then
+        # The 32-bit lane's private namespace maps no account but its own.
+        echo "   no other account to own a folder here: the row runs in the 64-bit table"
+        rm -rf "$install_root/foreign"
+        return 0
+    fi
+    start_installer && wait_ready
+    click_control "push button" 自定义安装; type_path "$install_win\\foreign\\lanqi"
+    click_control "push button" 立即安装
+    check "foreign-owner: the message with the owner's code" box_shows foreign-owner-1-message "$foreign_error" 0
+    answer ok-alone
+    check "foreign-owner: the owner is logged" \
+        logged "[CMainFrame::StartInstall] install directory owned by S-1-5-7, not by Administrators, SYSTEM or TrustedInstaller, refused: $install_win\\foreign\\lanqi"
+    check "foreign-owner: the window stays on the first page" main_window_shown
+    check "foreign-owner: no package was downloaded" [ "$(new_requests | grep -c zip_packge)" = 0 ]
+    check "foreign-owner: its files are untouched" [ "$(cat "$foreign/script.bat")" = theirs ]
+    check "foreign-owner: nothing was installed there" [ ! -e "$foreign/bin" ]
+    click_control "push button" 自定义安装; type_path "$install_win\\mine"
+    click_control "push button" 立即安装
+    check "foreign-owner: another directory installs" wait_end 600
+    check "foreign-owner: the client is in the other directory" test -f "$install_root/mine/lanqi/bin/lanqi.exe"
+    chown -R 0:0 "$install_root/foreign"
 }
