@@ -34,16 +34,17 @@ asked_for_rest() {  # curl | winhttp
     local text; text=$(new_requests); grep -Eq "^[0-9]+ https $1 GET ${package_path//./\\.} 0 range=[1-9][0-9]*-\$" <<<"$text"
 }
 # The installed files are the variant's, every one of them (md5.txt goes to
-# the update folder).
+# the update folder, script.bat is deleted once it ran).
 installed_is() {
     python3 -c '
 import os, sys, zipfile
 with zipfile.ZipFile(sys.argv[1]) as package:
     for info in package.infolist():
-        if info.is_dir() or info.filename == "md5.txt":
+        if info.is_dir() or info.filename in ("md5.txt", "script.bat"):
             continue
         path = os.path.join(sys.argv[2], *info.filename.split("/"))
         if not os.path.isfile(path) or open(path, "rb").read() != package.read(info):
+            print("   not as in the package:", info.filename)
             sys.exit(1)' "$(package_file "$1")" "$(default_dir)"
 }
 stall_began() { local size; size=$(package_size small); new_bodies | grep -Eq " 20[06] 0 $((size / 2))\$"; }
