@@ -29,11 +29,12 @@ void WriteClientVersionFiles(const std::wstring& updateDir, std::int32_t product
   WriteProductIdFile(updateDir, productId);
 }
 
-void RunFinishSteps(const FinishPaths& paths, const FinishOptions& options, const ProcessWait& waitForScript) {
-  RemoveLegacyShortcuts();
+void RunFinishSteps(const FinishPaths& paths, const FinishOptions& options, DesktopShell& shell,
+                    const ProcessWait& waitForScript) {
+  RemoveLegacyShortcuts(shell);
   if (options.desktop) CreateDesktopShortcut(paths.installDir);
   if (options.startMenu) CreateStartMenuShortcuts(paths.installDir);
-  if (options.taskbarSupported && options.taskbar) PinClientToTaskbar();
+  if (options.taskbarSupported && options.taskbar) PinClientToTaskbar(shell);
   if (options.startOn) SetAutoStart(paths.installDir);
   WriteUninstallEntry(paths.installDir, paths.verNo, paths.versionText, GetOwnFileTitle(),
                       EstimatedSizeKiB(paths.appSize));

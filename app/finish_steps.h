@@ -45,6 +45,7 @@ void WriteClientVersionFiles(const std::wstring& updateDir, std::int32_t product
 // FinishInstall without its two window steps: the window sets
 // m_bLaunchClient first and calls Close(0) after this returns. Waits for the
 // package's script.bat with waitForScript (the window's: it keeps working).
-void RunFinishSteps(const FinishPaths& paths, const FinishOptions& options, const ProcessWait& waitForScript = {});
+void RunFinishSteps(const FinishPaths& paths, const FinishOptions& options, DesktopShell& shell,
+                    const ProcessWait& waitForScript = {});
 
 }  // namespace app

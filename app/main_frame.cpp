@@ -278,7 +278,7 @@ LRESULT CMainFrame::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& 
   };
   steps.launchClient = m_bLaunchClient != 0;
   const HANDLE installFolder = m_installFolder.handle();
-  steps.startClient = [installFolder, installDir] { StartClient(installFolder, installDir); };
+  steps.startClient = [this, installFolder, installDir] { StartClient(m_desktopShell, installFolder, installDir); };
   steps.sendReport = [this] {
     std::vector<std::string> events = m_vecReportEvents.TakeAll();
     m_report.SendInstallReport(events);

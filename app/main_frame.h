@@ -24,6 +24,7 @@
 #include "net/download_progress.h"
 #include "net/resume_range.h"
 #include "report/install_report.h"
+#include "sys/desktop_shell_start.h"
 #include "sys/install_folder.h"
 #include "sys/shared_value.h"
 #include "trust/cng_verifier.h"
@@ -167,6 +168,9 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   // strInstallDir, held from its check until the script has run and the
   // client has been started (after OnDestroy's last step, with the object).
   sys::InstallFolder m_installFolder;
+  // The signed-in user's shell for the pins and the client's start, looked
+  // for during the download.
+  DesktopShell m_desktopShell;
   NOTIFYICONDATAW m_nid{};
   std::wstring m_strInstallDir;
   std::int32_t m_nInstallState = 0;

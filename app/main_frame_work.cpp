@@ -120,6 +120,9 @@ void CMainFrame::ShowProgress(int percent) {
 void CMainFrame::OnProgressTimer() {
   const int percent = app::ProgressPercent(sys::LoadShared(m_fProgress));
   ShowProgress(percent);
+  // While the package downloads: the finishing steps then need not wait for
+  // it.
+  m_desktopShell.Find();
   const std::wstring tip = app::TrayProgressTip(percent);
   lstrcpynW(m_nid.szTip, tip.c_str(), ARRAYSIZE(m_nid.szTip));
   if (m_nid.hWnd != nullptr) ::Shell_NotifyIconW(NIM_MODIFY, &m_nid);
@@ -189,6 +192,6 @@ void CMainFrame::FinishInstall(bool startClient) {
   paths.verNo = m_updateCfg.cfg.verNo;
   paths.versionText = m_updateCfg.cfg.versionText;
   m_bLaunchClient = startClient ? 1 : 0;
-  app::RunFinishSteps(paths, options, [this](HANDLE process) { return WaitForScript(process); });
+  app::RunFinishSteps(paths, options, m_desktopShell, [this](HANDLE process) { return WaitForScript(process); });
   Close(0);
 }

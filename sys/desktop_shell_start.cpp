@@ -38,7 +38,7 @@ VARIANT IntegerVariant(LONG value) {
 
 // The desktop's folder view, whose Application is the shell of the explorer
 // process that shows the desktop.
-sys::ComPtr<IShellDispatch2> DesktopShell() {
+sys::ComPtr<IShellDispatch2> FindDesktopShell() {
   sys::ComPtr<IShellDispatch2> none;
   sys::ComPtr<IShellWindows> windows;
   if (FAILED(::CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, __uuidof(IShellWindows),
@@ -72,19 +72,42 @@ sys::ComPtr<IShellDispatch2> DesktopShell() {
   return shell;
 }
 
+// The answer of a proxy whose process has ended.
+bool ShellGone(HRESULT result) {
+  return result == RPC_E_DISCONNECTED || result == HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE) ||
+         result == HRESULT_FROM_WIN32(RPC_S_CALL_FAILED) || result == CO_E_OBJNOTCONNECTED;
+}
+
 }  // namespace
 
-DesktopShellResult RunThroughDesktopShell(const std::wstring& file, const std::wstring& parameters,
-                                          const std::wstring& directory, const wchar_t* verb, int show) {
-  const sys::ComPtr<IShellDispatch2> shell = DesktopShell();
-  if (!shell) return DesktopShellResult::kNoShell;
+DesktopShell::DesktopShell() = default;
+DesktopShell::~DesktopShell() = default;
+
+void DesktopShell::Find() {
+  if (!looked_) Look();
+}
+
+void DesktopShell::Look() {
+  looked_ = true;
+  shell_ = FindDesktopShell();
+}
+
+DesktopShellResult DesktopShell::Run(const std::wstring& file, const std::wstring& parameters,
+                                     const std::wstring& directory, const wchar_t* verb, int show) {
   const UniqueBstr fileText(::SysAllocString(file.c_str()));
   const UniqueBstr parameterText(::SysAllocString(parameters.c_str()));
   const UniqueBstr directoryText(::SysAllocString(directory.c_str()));
   const UniqueBstr verbText(::SysAllocString(verb));
   if (!fileText || !parameterText || !directoryText || !verbText) return DesktopShellResult::kRefused;
-  return SUCCEEDED(shell->ShellExecute(fileText.get(), TextVariant(parameterText), TextVariant(directoryText),
-                                       TextVariant(verbText), IntegerVariant(show)))
-             ? DesktopShellResult::kDone
-             : DesktopShellResult::kRefused;
+  // fresh: the shell is looked for in this request, not kept from before.
+  for (bool fresh = !shell_;; fresh = true) {
+    if (!shell_) Look();
+    if (!shell_) return DesktopShellResult::kNoShell;
+    const HRESULT result = shell_->ShellExecute(fileText.get(), TextVariant(parameterText), TextVariant(directoryText),
+                                                TextVariant(verbText), IntegerVariant(show));
+    if (SUCCEEDED(result)) return DesktopShellResult::kDone;
+    if (fresh || !ShellGone(result)) return DesktopShellResult::kRefused;
+    // The shell found earlier has ended: the one showing the desktop now.
+    shell_.reset();
+  }
 }

@@ -107,7 +107,7 @@ void KillClientProcesses(const std::wstring& text) {
   ::Sleep(kAfterTerminateWaitMs);
 }
 
-void StartClient(HANDLE installFolder, const std::wstring& installDir) {
+void StartClient(DesktopShell& shell, HANDLE installFolder, const std::wstring& installDir) {
   ::Sleep(2);
   Log(L"StartMainProcess 1");
   if (IsClientRunning()) {
@@ -125,7 +125,7 @@ void StartClient(HANDLE installFolder, const std::wstring& installDir) {
   } else {
     // The client is the user's program, not ours to run elevated: only the
     // desktop shell starts it, as the signed-in user.
-    switch (RunThroughDesktopShell(client, kClientParameters, clientDir, L"open", SW_SHOWNORMAL)) {
+    switch (shell.Run(client, kClientParameters, clientDir, L"open", SW_SHOWNORMAL)) {
       case DesktopShellResult::kDone:
         Log(L"[StartClient] started through the desktop shell, as the signed-in user");
         break;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "sys/desktop_shell_start.h"
+
 // True when the client's mutex exists (or cannot be created); the mutex is
 // never kept.
 bool IsClientRunning();
@@ -14,12 +16,12 @@ bool IsClientRunning();
 // when none matches or text is empty.
 void KillClientProcesses(const std::wstring& text);
 // Starts installDir\bin\lanqi.exe -f in installDir\bin unless the client is
-// running, only through the desktop shell as the signed-in user, and only
+// running, only through the desktop shell (shell) as the signed-in user, and only
 // when the file is a plain one reached through installFolder (installDir,
 // held: sys/install_folder.h). Where there is no such shell it is not
 // started at all (the person starts it from its shortcut); the log says
 // which. The installer's own current directory becomes installDir.
-void StartClient(HANDLE installFolder, const std::wstring& installDir);
+void StartClient(DesktopShell& shell, HANDLE installFolder, const std::wstring& installDir);
 // Runs installDir + "script.bat" (installDir ends with a backslash, its
 // folder is held as installFolder) through the system's command
 // interpreter, by its full path, with installDir as the working folder and

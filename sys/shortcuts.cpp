@@ -109,9 +109,9 @@ bool DeleteFileLogged(const std::wstring& path) {
 
 void DeleteTitleShortcut(const std::wstring& folder) { sys::DeleteUserFile(ShortcutIn(folder, kProductTitle)); }
 
-void RemoveLegacyShortcuts() {
+void RemoveLegacyShortcuts(DesktopShell& shell) {
   const std::wstring title = kProductTitle;
-  UnpinNamedShortcuts(GetQuickLaunchDir(), GetCommonDesktopDir(), title);
+  UnpinNamedShortcuts(shell, GetQuickLaunchDir(), GetCommonDesktopDir(), title);
   for (const std::wstring& startMenu : {GetProgramsDir(0), GetProgramsDir(1), GetProgramsDir(2), GetCommonStartMenuDir()}) {
     RemoveFolderTree(startMenu + L"\\" + title);
   }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "sys/desktop_shell_start.h"
+
 // Saves folder\name (a .lnk) through the shell link object: target, working
 // directory, icon (only when that file exists) and SW_SHOWNORMAL. An older
 // file is overwritten. True when saved.
@@ -17,8 +19,9 @@ bool DeleteFileLogged(const std::wstring& path);
 // Deletes folder\澜启股票.lnk without logging.
 void DeleteTitleShortcut(const std::wstring& folder);
 
-// Unpins and removes what earlier installations left under the fixed title.
-void RemoveLegacyShortcuts();
+// Unpins (through shell) and removes what earlier installations left under
+// the fixed title.
+void RemoveLegacyShortcuts(DesktopShell& shell);
 // Replaces <common desktop>\<name>.lnk, removing the old names' shortcuts.
 void CreateDesktopShortcut(const std::wstring& installDir);
 // Rebuilds the group <common start menu>\<name> with the client and "卸载"

@@ -33,13 +33,13 @@ namespace {
 // registration of it (HKCU\Software\Classes\lnkfile\shell\VERB\command)
 // with our rights. Not at all where Windows has no such verbs any more.
 // Logs which; true when the shell took it.
-bool RunTaskbarVerb(const wchar_t* method, const wchar_t* verb, const std::wstring& shortcut, int show) {
+bool RunTaskbarVerb(DesktopShell& shell, const wchar_t* method, const wchar_t* verb, const std::wstring& shortcut, int show) {
   const std::wstring prefix = std::wstring(L"[") + method + L"] ";
   if (!IsTaskbarPinSupported()) {
     sys::LogPathLine((prefix + L"not run, this Windows has no taskbar verbs: ").c_str(), shortcut, L"");
     return false;
   }
-  switch (RunThroughDesktopShell(shortcut, L"", L"", verb, show)) {
+  switch (shell.Run(shortcut, L"", L"", verb, show)) {
     case DesktopShellResult::kDone:
       sys::LogPathLine((prefix + L"through the desktop shell, as the signed-in user: ").c_str(), shortcut, L"");
       return true;
@@ -55,34 +55,34 @@ bool RunTaskbarVerb(const wchar_t* method, const wchar_t* verb, const std::wstri
 
 }  // namespace
 
-bool PinToTaskbar(const std::wstring& shortcutPath) {
+bool PinToTaskbar(DesktopShell& shell, const std::wstring& shortcutPath) {
   if (!::PathFileExistsW(shortcutPath.c_str())) {
     sys::LogPathLine(L"快捷方式【", shortcutPath, L"】不存在，pin失败！");
     return false;
   }
-  const bool pinned = RunTaskbarVerb(L"PinToTaskbar", L"taskbarpin", shortcutPath, SW_SHOW);
+  const bool pinned = RunTaskbarVerb(shell, L"PinToTaskbar", L"taskbarpin", shortcutPath, SW_SHOW);
   sys::LogPathLine(L"快捷方式【", shortcutPath, pinned ? L"】pin成功！" : L"】pin失败！");
   return pinned;
 }
 
-bool UnpinFromTaskbar(const std::wstring& shortcutPath, bool deleteFile) {
-  const bool unpinned = RunTaskbarVerb(L"UnpinFromTaskbar", L"taskbarunpin", shortcutPath, SW_HIDE);
+bool UnpinFromTaskbar(DesktopShell& shell, const std::wstring& shortcutPath, bool deleteFile) {
+  const bool unpinned = RunTaskbarVerb(shell, L"UnpinFromTaskbar", L"taskbarunpin", shortcutPath, SW_HIDE);
   sys::LogPathLine(L"快捷方式【", shortcutPath, unpinned ? L"】unpin成功！" : L"】unpin失败！");
   if (deleteFile) sys::DeleteUserFile(shortcutPath);
   return unpinned;
 }
 
-void UnpinNamedShortcuts(const std::wstring& quickLaunch, const std::wstring& commonDesktop,
+void UnpinNamedShortcuts(DesktopShell& shell, const std::wstring& quickLaunch, const std::wstring& commonDesktop,
                          const std::wstring& name) {
-  UnpinFromTaskbar(quickLaunch + L"\\" + name + L".lnk", true);
-  UnpinFromTaskbar(commonDesktop + L"\\" + name + L".lnk", false);
+  UnpinFromTaskbar(shell, quickLaunch + L"\\" + name + L".lnk", true);
+  UnpinFromTaskbar(shell, commonDesktop + L"\\" + name + L".lnk", false);
 }
 
-void PinClientToTaskbar() {
+void PinClientToTaskbar(DesktopShell& shell) {
   if (!IsTaskbarPinSupported()) return;
   const std::wstring quickLaunch = GetQuickLaunchDir();
   const std::wstring commonDesktop = GetCommonDesktopDir();
-  for (const std::wstring& oldName : g_oldProductNames) UnpinNamedShortcuts(quickLaunch, commonDesktop, oldName);
-  UnpinNamedShortcuts(quickLaunch, commonDesktop, g_productName);
-  PinToTaskbar(commonDesktop + L"\\" + g_productName + L".lnk");
+  for (const std::wstring& oldName : g_oldProductNames) UnpinNamedShortcuts(shell, quickLaunch, commonDesktop, oldName);
+  UnpinNamedShortcuts(shell, quickLaunch, commonDesktop, g_productName);
+  PinToTaskbar(shell, commonDesktop + L"\\" + g_productName + L".lnk");
 }

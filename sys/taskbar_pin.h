@@ -7,22 +7,24 @@
 
 #include <string>
 
+#include "sys/desktop_shell_start.h"
+
 // The Windows version from RtlGetNtVersionNumbers is one that gets the pin
 // (sys/taskbar_version.h); the main window hides its taskbar option otherwise.
 bool IsTaskbarPinSupported();
 
 // Pins an existing shortcut; logs the route and the outcome. True when the
 // desktop shell took it.
-bool PinToTaskbar(const std::wstring& shortcutPath);
+bool PinToTaskbar(DesktopShell& shell, const std::wstring& shortcutPath);
 // Unpins the shortcut (whether or not it exists), logs the route and the
 // outcome and, when deleteFile is set, deletes the file whatever the outcome.
-bool UnpinFromTaskbar(const std::wstring& shortcutPath, bool deleteFile);
+bool UnpinFromTaskbar(DesktopShell& shell, const std::wstring& shortcutPath, bool deleteFile);
 
 // Unpins quickLaunch\<name>.lnk and deletes it, then unpins commonDesktop\<name>.lnk.
-void UnpinNamedShortcuts(const std::wstring& quickLaunch, const std::wstring& commonDesktop,
+void UnpinNamedShortcuts(DesktopShell& shell, const std::wstring& quickLaunch, const std::wstring& commonDesktop,
                          const std::wstring& name);
 
 // On a version that gets the pin: unpins the old names' and the current
 // name's shortcuts (Quick Launch copies deleted, desktop copies kept), then
 // pins the common desktop shortcut.
-void PinClientToTaskbar();
+void PinClientToTaskbar(DesktopShell& shell);

@@ -126,7 +126,8 @@ TEST_F(FinishStepsTest, OptionStatesDecideShortcutsAutostartAndCustomIni) {
     const std::wstring desktopLink = GetCommonDesktopDir() + L"\\" + g_productName + L".lnk";
     const std::wstring group = GetCommonStartMenuDir() + L"\\" + g_productName;
 
-    app::RunFinishSteps(Paths(), c.options);
+    DesktopShell shell;
+    app::RunFinishSteps(Paths(), c.options, shell);
 
     const std::wstring customIni = update_.Child(L"custom.ini");
     EXPECT_EQ(IniValue(customIni, L"QuickLink", L"bCreateDesktop"), c.desktop);

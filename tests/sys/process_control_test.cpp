@@ -45,7 +45,8 @@ bool RunScriptIn(const std::wstring& dir) {
 }
 void StartClientIn(const std::wstring& installDir) {
   const sys::InstallFolder folder = sys::InstallFolder::Hold(installDir);
-  StartClient(folder.handle(), installDir);
+  DesktopShell shell;
+  StartClient(shell, folder.handle(), installDir);
 }
 
 // Copies of the sample client placed by a test; whatever they started is

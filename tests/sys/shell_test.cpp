@@ -444,7 +444,8 @@ TEST_F(ShellTest, LegacyShortcutsUnderTheTitleAreRemoved) {
   litter.File(kept + L"\\.keep");
 
   const LogTail log;
-  RemoveLegacyShortcuts();
+  DesktopShell shell;
+  RemoveLegacyShortcuts(shell);
 
   std::vector<std::string> expected = UnpinNotRun(Lnk(quickLaunch, title));
   for (const std::string& line : UnpinNotRun(Lnk(commonDesktop, title))) expected.push_back(line);
@@ -470,18 +471,18 @@ TEST_F(ShellTest, PinAndUnpinLogTheirRouteAndOutcome) {
   struct Case {
     const char* name;
     std::wstring path;
-    bool (*call)(const std::wstring&);
+    bool (*call)(DesktopShell&, const std::wstring&);
     std::vector<std::string> lines;
     bool fileRemains;
   };
   const Case cases[] = {
       {"pin missing", missing, PinToTaskbar, {PathLine(L"快捷方式【", missing, L"】不存在，pin失败！")}, false},
       {"pin", shortcut, PinToTaskbar, VerbNotRun(L"PinToTaskbar", shortcut, L"】pin失败！"), true},
-      {"unpin, keep", shortcut, [](const std::wstring& p) { return UnpinFromTaskbar(p, false); }, UnpinNotRun(shortcut),
+      {"unpin, keep", shortcut, [](DesktopShell& s, const std::wstring& p) { return UnpinFromTaskbar(s, p, false); }, UnpinNotRun(shortcut),
        true},
-      {"unpin, delete", shortcut, [](const std::wstring& p) { return UnpinFromTaskbar(p, true); },
+      {"unpin, delete", shortcut, [](DesktopShell& s, const std::wstring& p) { return UnpinFromTaskbar(s, p, true); },
        UnpinNotRun(shortcut), false},
-      {"unpin missing", missing, [](const std::wstring& p) { return UnpinFromTaskbar(p, true); }, UnpinNotRun(missing),
+      {"unpin missing", missing, [](DesktopShell& s, const std::wstring& p) { return UnpinFromTaskbar(s, p, true); }, UnpinNotRun(missing),
        false},
   };
   if (!testing_support::RunningUnderWine()) GTEST_SKIP() << "the lines of a system without a desktop shell";
@@ -489,7 +490,8 @@ TEST_F(ShellTest, PinAndUnpinLogTheirRouteAndOutcome) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(CreateShortcut(folder.Child(L"target.exe"), folder.path(), L"澜启股票.lnk", folder.path(), L"", 0));
     const LogTail log;
-    EXPECT_FALSE(c.call(c.path));
+    DesktopShell shell;
+    EXPECT_FALSE(c.call(shell, c.path));
     EXPECT_EQ(log.Lines(), c.lines);
     EXPECT_EQ(PathExists(c.path), c.fileRemains);
   }
