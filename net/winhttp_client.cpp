@@ -135,7 +135,9 @@ bool WinHttpClient::SendThroughUserProxy(HINTERNET request, const void* body, st
     options.dwFlags = WINHTTP_AUTOPROXY_AUTO_DETECT | WINHTTP_AUTOPROXY_CONFIG_URL;
     options.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP;
     options.lpszAutoConfigUrl = config.lpszAutoConfigUrl;
-    options.fAutoLogonIfChallenged = TRUE;
+    // As in proxy discovery: whoever answers WPAD gets no Windows
+    // credentials.
+    options.fAutoLogonIfChallenged = FALSE;
     net::ProxyInfo proxy;
     if (!::WinHttpGetProxyForUrl(session.get(), url.c_str(), &options, proxy.put())) {
       lastError = ::GetLastError();

@@ -226,4 +226,23 @@ TEST_F(DetectProxyTest, ScriptBehindACredentialChallengeGetsNoCredentials) {
   EXPECT_TRUE(server_.EventsWith(mark, "auth=").empty()) << testing::PrintToString(server_.EventsSince(mark));
 }
 
+// The report's client asks the same script after a failed send: no
+// credentials for it either.
+TEST_F(DetectProxyTest, ClientsScriptBehindACredentialChallengeGetsNoCredentials) {
+  server_.SetReply("challenged.pac", "function FindProxyForURL(url, host) { return \"PROXY 127.0.0.1:3128\"; }");
+  settings_.Set(kDirect | kUseScript, "", "",
+                "http://127.0.0.1:" + std::to_string(server_.httpPort()) + "/challenge/reply/challenged.pac");
+  const std::size_t mark = server_.Mark();
+  WinHttpClient client(L"http://127.0.0.1:1/report");
+  EXPECT_FALSE(client.SendRequest(L"POST", "abcde", 5));
+  if (RunningUnderWine() && server_.EventsSince(mark).empty()) {
+    // Wine 8.0 asks for no script here (automatic detection and the script
+    // URL together): this runs on Windows.
+    GTEST_SKIP() << "Wine asks no configuration script after a failed send";
+  }
+  EXPECT_FALSE(server_.EventsWith(mark, "GET /challenge/reply/challenged.pac").empty())
+      << testing::PrintToString(server_.EventsSince(mark));
+  EXPECT_TRUE(server_.EventsWith(mark, "auth=").empty()) << testing::PrintToString(server_.EventsSince(mark));
+}
+
 }  // namespace
