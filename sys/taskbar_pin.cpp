@@ -39,6 +39,12 @@ bool RunTaskbarVerb(DesktopShell& shell, const wchar_t* method, const wchar_t* v
     sys::LogPathLine((prefix + L"not run, this Windows has no taskbar verbs: ").c_str(), shortcut, L"");
     return false;
   }
+  // A verb on a file that is not there fails in any shell; asking one costs
+  // a round trip to explorer, four of them on a fresh installation.
+  if (!::PathFileExistsW(shortcut.c_str())) {
+    sys::LogPathLine((prefix + L"not run, no such shortcut: ").c_str(), shortcut, L"");
+    return false;
+  }
   switch (shell.Run(shortcut, L"", L"", verb, show)) {
     case DesktopShellResult::kDone:
       sys::LogPathLine((prefix + L"through the desktop shell, as the signed-in user: ").c_str(), shortcut, L"");

@@ -16,8 +16,9 @@ bool IsTaskbarPinSupported();
 // Pins an existing shortcut; logs the route and the outcome. True when the
 // desktop shell took it.
 bool PinToTaskbar(DesktopShell& shell, const std::wstring& shortcutPath);
-// Unpins the shortcut (whether or not it exists), logs the route and the
-// outcome and, when deleteFile is set, deletes the file whatever the outcome.
+// Unpins the shortcut (a missing one fails without asking the shell), logs
+// the route and the outcome and, when deleteFile is set, deletes the file
+// whatever the outcome.
 bool UnpinFromTaskbar(DesktopShell& shell, const std::wstring& shortcutPath, bool deleteFile);
 
 // Unpins quickLaunch\<name>.lnk and deletes it, then unpins commonDesktop\<name>.lnk.

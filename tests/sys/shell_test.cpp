@@ -482,7 +482,9 @@ TEST_F(ShellTest, PinAndUnpinLogTheirRouteAndOutcome) {
        true},
       {"unpin, delete", shortcut, [](DesktopShell& s, const std::wstring& p) { return UnpinFromTaskbar(s, p, true); },
        UnpinNotRun(shortcut), false},
-      {"unpin missing", missing, [](DesktopShell& s, const std::wstring& p) { return UnpinFromTaskbar(s, p, true); }, UnpinNotRun(missing),
+      {"unpin missing", missing, [](DesktopShell& s, const std::wstring& p) { return UnpinFromTaskbar(s, p, true); },
+       {PathLine(L"[UnpinFromTaskbar] not run, no such shortcut: ", missing, L""),
+        PathLine(L"快捷方式【", missing, L"】unpin失败！")},
        false},
   };
   if (!testing_support::RunningUnderWine()) GTEST_SKIP() << "the lines of a system without a desktop shell";
