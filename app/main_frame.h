@@ -23,6 +23,7 @@
 #include "kit/win/window_impl_base.h"
 #include "net/download_progress.h"
 #include "net/resume_range.h"
+#include "net/root_store.h"
 #include "report/install_report.h"
 #include "sys/desktop_shell_start.h"
 #include "sys/install_folder.h"
@@ -163,6 +164,9 @@ class CMainFrame : public kit::WindowImplBase, public LibCurlCallBack {
   // What a broken package download left to continue; the package thread
   // alone uses it, one run at a time.
   net::ResumeState m_packageResume;
+  // libcurl's trust anchors for the run, loaded by the preparation thread
+  // before its first request (net/root_store.h).
+  net::RootStore m_rootStore;
   InstallReport m_report;
   InstallPaths m_paths;
   // strInstallDir, held from its check until the script has run and the

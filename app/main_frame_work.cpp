@@ -47,6 +47,7 @@ void CMainFrame::StartPrepareThread() {
   job.received = &m_updateCfg;
   job.carousel = &m_vecCarousel;
   job.events = &m_vecReportEvents;
+  job.roots = &m_rootStore;
   job.shared = &m_shared;
   job.keys = m_updateKeys;
   job.verifier = &m_updateVerifier;
@@ -78,6 +79,7 @@ void CMainFrame::StartPackageThread() {
   job.report = &m_report;
   job.events = &m_vecReportEvents;
   job.resume = &m_packageResume;
+  job.roots = &m_rootStore;
   job.digestRequired = !m_updateKeys.Empty();
   job.host.ask = [this](const std::wstring& text, int buttons) { return AskFromWorker(text, buttons); };
   job.host.close = [this] { Close(0); };

@@ -219,7 +219,8 @@ bool DownloadAndInstall(const PackageJob& job, const RunPaths& paths, const Pack
     PackageStream stream({paths.archive, paths.stageTarget, InstallDirWithSlash(paths.places.installDir)}, checkDigest,
                          unpackLimits);
     const int downloaded = DownloadFile(code, message, url, paths.archive, &job.shared->keepWorking,
-                                        &job.shared->progress, &resume, limits, &stream.arrivals());
+                                        &job.shared->progress, &resume, limits, &stream.arrivals(),
+                                        net::SliceRules(), job.roots);
     downloadMs += ::GetTickCount() - downloadStart;
     job.report->nDownloadMs = static_cast<std::int32_t>(downloadMs);
     if (downloaded == 0) {

@@ -15,6 +15,7 @@
 #include "report/install_report.h"
 
 namespace net {
+class RootStore;
 struct ResumeState;
 }
 
@@ -42,6 +43,8 @@ struct PackageJob {
   // What the last download left to continue: kept by the window across the
   // person's retries. May be null (nothing is continued between runs).
   net::ResumeState* resume = nullptr;
+  // m_rootStore, loaded by the preparation; may be null.
+  const net::RootStore* roots = nullptr;
   // The build holds keys, so update.cfg was signed: every package needs its
   // digest there, and type.cfg's name is taken only with one.
   bool digestRequired = false;

@@ -34,7 +34,7 @@ struct Fetched {
 Fetched FetchVersionInfo(const PrepareJob& job) {
   Fetched fetched;
   if (DownloadToMemory(fetched.code, fetched.message, UpdateCfgUrl(*job.serverBase), TempUpdateCfgPath(job.tempDir),
-                       &job.shared->keepWorking, kUpdateCfgMaxBytes, fetched.cfg) == 0) {
+                       &job.shared->keepWorking, kUpdateCfgMaxBytes, fetched.cfg, job.roots) == 0) {
     return fetched;
   }
   if (job.keys.Empty()) {
@@ -45,7 +45,7 @@ Fetched FetchVersionInfo(const PrepareJob& job) {
   std::wstring message;
   // A few hundred bytes at most; a larger body is no signature line.
   if (DownloadToMemory(code, message, UpdateCfgSigUrl(*job.serverBase), TempUpdateCfgSigPath(job.tempDir),
-                       &job.shared->keepWorking, trust::kSignatureFileMaxBytes, fetched.signature) != 0) {
+                       &job.shared->keepWorking, trust::kSignatureFileMaxBytes, fetched.signature, job.roots) != 0) {
     fetched.ok = true;
     fetched.signatureReceived = true;
     return fetched;
@@ -91,6 +91,7 @@ bool TrustedByBuild(const PrepareJob& job, const Fetched& fetched, const UpdateC
 }  // namespace
 
 PrepareOutcome RunPrepareJob(const PrepareJob& job) {
+  if (job.roots) job.roots->Load();
   for (;;) {
     if (!KeepWorking(job)) return PrepareOutcome::kStopped;
     *job.serverBase = ServerBase(job.baseUrl, job.channel);

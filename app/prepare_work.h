@@ -13,6 +13,7 @@
 #include "app/shared_fields.h"
 #include "app/update_cfg.h"
 #include "app/worker_host.h"
+#include "net/root_store.h"
 #include "trust/signature_verifier.h"
 #include "trust/update_keys.h"
 
@@ -30,6 +31,9 @@ struct PrepareJob {
   ReceivedUpdateCfg* received = nullptr;          // m_updateCfg: the bytes and what they say
   CarouselList* carousel = nullptr;               // m_vecCarousel
   ReportEventList* events = nullptr;              // m_vecReportEvents
+  // m_rootStore: loaded here before the first request, for every libcurl
+  // request of the run (the package's too). May be null (each loads its own).
+  net::RootStore* roots = nullptr;
   // The window's shared fields: m_bCarousel is set here, and bWork = 0 stops
   // the download and the loop (shutdown). Never null.
   const SharedFields* shared = nullptr;

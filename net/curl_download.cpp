@@ -83,7 +83,8 @@ int OnTransferProgress(void* context, curl_off_t downloadTotal, curl_off_t downl
 }  // namespace
 
 int DownloadToMemoryByCurl(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
-                           int* bWork, net::MemorySink& sink, const net::TransferLimits& limits) {
+                           int* bWork, net::MemorySink& sink, const net::TransferLimits& limits,
+                           const net::RootStore* roots) {
   const std::string narrowUrl = WideToGbk(url.c_str());
   long httpStatus = 0;
   // Declared first: the connection that uses it goes with the handle.
@@ -93,6 +94,7 @@ int DownloadToMemoryByCurl(std::string& curlCode, std::wstring& curlMessage, con
   if (!curl) return 0;
   MemoryTransfer transfer(curl.get(), bWork, prefetch, sink, limits);
   net::SetRequestOptions(curl.get(), narrowUrl, net::ProxyForUrl(url, narrowUrl));
+  if (roots && roots->loaded()) net::UseRootStore(curl.get(), *roots);
   // A connection that stops sending without closing gives way to the next transport.
   curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, static_cast<long>(net::kStallSeconds));

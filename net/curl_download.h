@@ -8,6 +8,7 @@
 namespace net {
 class ArrivalListener;
 class MemorySink;
+class RootStore;
 struct ResumeState;
 }
 
@@ -23,13 +24,16 @@ struct ResumeState;
 // are on disk. Only an answer that delivers (2xx) touches the file, or makes
 // it. A body the limits refuse is CURLE_WRITE_ERROR (23), a drip below their
 // rate floor CURLE_OPERATION_TIMEDOUT (28). arrivals, when given, hears of
-// every part on disk.
+// every part on disk. roots, when given and loaded, are the trust anchors
+// (net/root_store.h); else the attempt loads its own.
 int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
                        const std::wstring& path, int* bWork, net::ResumeState* resume = nullptr,
                        const net::TransferLimits& limits = {}, net::ArrivalListener* arrivals = nullptr,
-                       const net::SliceRules& slices = net::SliceRules());
+                       const net::SliceRules& slices = net::SliceRules(), const net::RootStore* roots = nullptr);
 
 // The same attempt into memory: the body goes to sink (cleared by the
-// caller); a body the sink refuses is CURLE_WRITE_ERROR (23).
+// caller); a body the sink refuses is CURLE_WRITE_ERROR (23). roots as for
+// the file; without them libcurl imports the system's.
 int DownloadToMemoryByCurl(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
-                           int* bWork, net::MemorySink& sink, const net::TransferLimits& limits = {});
+                           int* bWork, net::MemorySink& sink, const net::TransferLimits& limits = {},
+                           const net::RootStore* roots = nullptr);

@@ -79,7 +79,8 @@ struct Request {
 class FileDownload {
  public:
   FileDownload(const std::wstring& url, const sys::PinnedPath& pin, const int* bWork, net::ResumeState& resume,
-               const net::TransferLimits& limits, const net::SliceRules& rules, net::ArrivalListener* arrivals)
+               const net::TransferLimits& limits, const net::SliceRules& rules, net::ArrivalListener* arrivals,
+               const net::RootStore* roots)
       : url_(url),
         narrowUrl_(WideToGbk(url.c_str())),
         pin_(pin),
@@ -90,7 +91,13 @@ class FileDownload {
         arrivals_(arrivals),
         prefetch_(net::kTlsPrefetchBytes),
         floor_(limits.floor),
-        connections_(std::max(1, rules.connections)) {}
+        connections_(std::max(1, rules.connections)) {
+    if (roots && roots->loaded()) {
+      roots_ = roots;
+    } else {
+      ownRoots_.Load();
+    }
+  }
   FileDownload(const FileDownload&) = delete;
   FileDownload& operator=(const FileDownload&) = delete;
   ~FileDownload() { Stop(); }
@@ -138,7 +145,8 @@ class FileDownload {
 
   // Declared before the multi handle: its connections use them until they close.
   net::TlsRecordPrefetch prefetch_;
-  net::RootStore roots_;
+  net::RootStore ownRoots_;
+  const net::RootStore* roots_ = &ownRoots_;
   net::UniqueCurlMulti multi_;
   std::vector<std::unique_ptr<Request>> requests_;
   sys::UniqueHandle file_;
@@ -259,7 +267,7 @@ void FileDownload::Send(Request& request, std::uint64_t first, std::uint64_t end
   request.cut = false;
   curl_easy_reset(curl);
   net::SetRequestOptions(curl, narrowUrl_, proxy_);
-  roots_.Apply(curl);
+  net::UseRootStore(curl, *roots_);
   curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   const std::string range = std::to_string(first) + "-" + (end != 0 ? std::to_string(end - 1) : std::string());
   if (!plainRetried_ || mode_ != Mode::kFirst) curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
@@ -673,14 +681,14 @@ bool FileDownload::Run(int& code, long& httpStatus) {
 int DownloadFileByCurl(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
                        const std::wstring& path, int* bWork, net::ResumeState* resume,
                        const net::TransferLimits& limits, net::ArrivalListener* arrivals,
-                       const net::SliceRules& slices) {
+                       const net::SliceRules& slices, const net::RootStore* roots) {
   net::InitCurlOnce();
   const sys::PinnedPath pin(path, true);
   net::ResumeState fresh;  // a caller that keeps nothing between attempts
   long httpStatus = 0;
   int resultCode = kFileOpenFailed;
   if (pin.held()) {
-    FileDownload download(url, pin, bWork, resume ? *resume : fresh, limits, slices, arrivals);
+    FileDownload download(url, pin, bWork, resume ? *resume : fresh, limits, slices, arrivals, roots);
     if (download.Run(resultCode, httpStatus)) return 1;
   }
   return net::ReportCurlFailure(curlCode, curlMessage, resultCode, httpStatus, bWork, url);

@@ -87,32 +87,42 @@ bool MayAnchorServers(PCCERT_CONTEXT cert) {
 
 }  // namespace
 
-RootStore::RootStore() : store_(X509_STORE_new()) {
+RootStore::~RootStore() { X509_STORE_free(store_); }
+
+void RootStore::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  UniqueX509Store store(X509_STORE_new());
   const UniqueCertStore roots(::CertOpenSystemStoreW(0, L"ROOT"));
-  if (!store_ || !roots) return;
+  if (!store || !roots) return;
   for (PCCERT_CONTEXT cert = nullptr; (cert = ::CertEnumCertificatesInStore(roots.get(), cert)) != nullptr;) {
     if (!cert->pbCertEncoded || !MayAnchorServers(cert)) continue;
     const unsigned char* encoded = cert->pbCertEncoded;
     X509* x509 = d2i_X509(nullptr, &encoded, static_cast<long>(cert->cbCertEncoded));
     if (!x509) continue;
     // A certificate the store holds twice is refused the second time, harmlessly.
-    X509_STORE_add_cert(store_.get(), x509);
+    X509_STORE_add_cert(store.get(), x509);
     X509_free(x509);
   }
+  store_ = store.release();
 }
 
-void RootStore::Apply(CURL* curl) {
-  curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, 0L);
-  curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, Adopt);
-  curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, this);
-}
+namespace {
 
-CURLcode RootStore::Adopt(CURL*, void* sslContext, void* self) {
-  X509_STORE* store = static_cast<RootStore*>(self)->store_.get();
+CURLcode AdoptRootStore(CURL*, void* sslContext, void* roots) {
+  X509_STORE* store = static_cast<const RootStore*>(roots)->get();
   // Without a store nothing verifies: the handshake fails, as with no anchors.
   if (!store || !X509_STORE_up_ref(store)) return CURLE_SSL_CACERT_BADFILE;
   SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(sslContext), store);
   return CURLE_OK;
+}
+
+}  // namespace
+
+void UseRootStore(CURL* curl, const RootStore& roots) {
+  curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, 0L);
+  curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, AdoptRootStore);
+  curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, const_cast<RootStore*>(&roots));
 }
 
 std::string ProxyForUrl(const std::wstring& url, const std::string& narrowUrl) {

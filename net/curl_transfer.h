@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "net/root_store.h"
 #include "net/tls_record_prefetch.h"
 
 namespace net {
@@ -27,25 +28,9 @@ std::string ProxyForUrl(const std::wstring& url, const std::string& narrowUrl);
 // adds the callbacks, its range and its stall rule.
 void SetRequestOptions(CURL* curl, const std::string& url, const std::string& proxy);
 
-// The Windows ROOT store's certificates that may anchor a server's chain, as
-// CURLSSLOPT_NATIVE_CA takes them (valid now, allowed to sign certificates,
-// meant for server authentication), in one OpenSSL store for all the
-// connections of an attempt. libcurl would import them anew for every
-// connection: under Wine about a tenth of a second each, during which no
-// transfer of the thread moves.
-class RootStore {
- public:
-  RootStore();
-  RootStore(const RootStore&) = delete;
-  RootStore& operator=(const RootStore&) = delete;
-  // The request's connections verify against this store (instead of
-  // CURLSSLOPT_NATIVE_CA).
-  void Apply(CURL* curl);
-
- private:
-  static CURLcode Adopt(CURL* curl, void* sslContext, void* self);
-  UniqueX509Store store_;
-};
+// The request's connections verify against roots (loaded) instead of
+// CURLSSLOPT_NATIVE_CA's import of their own.
+void UseRootStore(CURL* curl, const RootStore& roots);
 
 // libcurl reads on without checking the socket while OpenSSL has decrypted
 // bytes: called after each block the write callback takes.

@@ -61,12 +61,12 @@ int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, int
 
 int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url, const std::wstring& path,
                  int* bWork, float* progress, net::ResumeState* resume, const net::TransferLimits& limits,
-                 net::ArrivalListener* arrivals, const net::SliceRules& slices) {
+                 net::ArrivalListener* arrivals, const net::SliceRules& slices, const net::RootStore* roots) {
   net::ResumeState fresh;  // a caller that keeps nothing between its calls
   if (resume == nullptr) resume = &fresh;
   resume->BindTo(url, path);
   resume->appended = false;
-  if (DownloadFileByCurl(curlCode, curlMessage, url, path, bWork, resume, limits, arrivals, slices)) {
+  if (DownloadFileByCurl(curlCode, curlMessage, url, path, bWork, resume, limits, arrivals, slices, roots)) {
     CPublicFunction::WriteLog(net::CurlSucceededText(url));
     return 1;
   }
@@ -97,14 +97,15 @@ int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::ws
 }
 
 int DownloadToMemory(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
-                     const std::wstring& logName, int* bWork, std::size_t limit, std::string& bytes) {
+                     const std::wstring& logName, int* bWork, std::size_t limit, std::string& bytes,
+                     const net::RootStore* roots) {
   net::MemorySink sink(limit);
   // Each transport starts from nothing: a failed attempt leaves what it got.
   const auto done = [&] {
     bytes = sink.Bytes();
     return 1;
   };
-  if (DownloadToMemoryByCurl(curlCode, curlMessage, url, bWork, sink)) {
+  if (DownloadToMemoryByCurl(curlCode, curlMessage, url, bWork, sink, {}, roots)) {
     CPublicFunction::WriteLog(net::CurlSucceededText(url));
     return done();
   }

@@ -13,6 +13,7 @@
 namespace net {
 class ArrivalListener;
 class MemorySink;
+class RootStore;
 struct ResumeState;
 }
 
@@ -29,11 +30,12 @@ struct ResumeState;
 // connections (slices); WinHTTP and the moniker use one. arrivals, when
 // given, hears of each part libcurl puts on disk, and that its bytes may
 // change (StartedOver) before WinHTTP and once the moniker replaced the
-// file; the caller learns of the rest when the call returns.
+// file; the caller learns of the rest when the call returns. roots, when
+// given and loaded, are libcurl's trust anchors (net/root_store.h).
 int DownloadFile(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url, const std::wstring& path,
                  int* bWork, float* progress, net::ResumeState* resume = nullptr,
                  const net::TransferLimits& limits = {}, net::ArrivalListener* arrivals = nullptr,
-                 const net::SliceRules& slices = net::SliceRules());
+                 const net::SliceRules& slices = net::SliceRules(), const net::RootStore* roots = nullptr);
 
 // Creates the missing directories of path's directory part. False on failure.
 bool EnsureParentDirectory(const std::wstring& path);
@@ -48,9 +50,10 @@ int DownloadFileByMoniker(const std::wstring& url, const std::wstring& path, int
 // body is never read back from a disk a user can change. 1 with bytes holding
 // the whole body; 0 on failure, on cancellation, or when the body is larger
 // than limit (curl code 23). logName stands for the target in the log lines,
-// which are DownloadFile's.
+// which are DownloadFile's; roots as there.
 int DownloadToMemory(std::string& curlCode, std::wstring& curlMessage, const std::wstring& url,
-                     const std::wstring& logName, int* bWork, std::size_t limit, std::string& bytes);
+                     const std::wstring& logName, int* bWork, std::size_t limit, std::string& bytes,
+                     const net::RootStore* roots = nullptr);
 
 // The last transport into memory: the moniker's stream of url + "?skq=<tick count>",
 // with the file route's stall limit, rate floor and redirect rule.

@@ -10,7 +10,10 @@
 
 #include <thread>
 
+#include "net/curl_download.h"
 #include "net/download_file.h"
+#include "net/memory_sink.h"
+#include "net/root_store.h"
 #include "net/transfer_messages.h"
 #include "tests/net/download_fixture.h"
 #include "tests/support/log_tail.h"
@@ -134,6 +137,42 @@ TEST_F(DownloadFileTest, UntrustedCertificateIsRefusedByEveryTransport) {
   EXPECT_EQ(messages[5], Gbk(net::SwitchToMonikerText()));
   EXPECT_EQ(server_.EventsWith(mark, " GET ").size(), 0u) << "no request went over an untrusted connection";
   EXPECT_GE(server_.EventsWith(mark, "untrusted accept").size(), 3u) << "each transport tried";
+}
+
+// The run's one store of anchors (loaded by the preparation, given to each
+// request) verifies as the store a request loads for itself: into memory and
+// into a file, a trusted server answers, an untrusted one gets no request.
+TEST_F(DownloadFileTest, TheRunsRootStoreVerifiesAsARequestsOwn) {
+  net::RootStore roots;
+  roots.Load();
+  ASSERT_NE(roots.get(), nullptr);
+  struct Case {
+    const char* what;
+    std::wstring url;
+    int result;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"trusted", server_.HttpsUrl(L"/file/1000"), 1, ""},
+      {"untrusted", server_.UntrustedUrl(L"/file/1000"), 0, "60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t mark = server_.Mark();
+    std::string code;
+    std::wstring message;
+    net::MemorySink sink(4096);
+    EXPECT_EQ(DownloadToMemoryByCurl(code, message, c.url, nullptr, sink, {}, &roots), c.result);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(sink.Bytes() == TestServer::Pattern(0, 1000), c.result == 1);
+    code.clear();
+    ::DeleteFileW(Target().c_str());
+    EXPECT_EQ(DownloadFileByCurl(code, message, c.url, Target(), nullptr, nullptr, {}, nullptr, net::SliceRules(), &roots),
+              c.result);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(ReadTarget() == TestServer::Pattern(0, 1000), c.result == 1);
+    EXPECT_EQ(server_.EventsWith(mark, " GET ").size(), c.result == 1 ? 2u : 0u);
+  }
 }
 
 TEST_F(DownloadFileTest, FlagAlreadyZeroStopsCurlAtOnce) {
