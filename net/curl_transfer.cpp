@@ -93,7 +93,10 @@ void RootStore::Load() {
   if (loaded_) return;
   loaded_ = true;
   UniqueX509Store store(X509_STORE_new());
-  const UniqueCertStore roots(::CertOpenSystemStoreW(0, L"ROOT"));
+  // The A form, which libcurl calls too: the i686 link keeps the delay-load
+  // thunk only of functions the prebuilt archives call (cmake/DelayLoad.cmake),
+  // and the W form's import pointer stayed null there.
+  const UniqueCertStore roots(::CertOpenSystemStoreA(0, "ROOT"));
   if (!store || !roots) return;
   for (PCCERT_CONTEXT cert = nullptr; (cert = ::CertEnumCertificatesInStore(roots.get(), cert)) != nullptr;) {
     if (!cert->pbCertEncoded || !MayAnchorServers(cert)) continue;
